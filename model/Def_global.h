@@ -1,0 +1,192 @@
+// The configuration record of one ЛИРВ controller, its defaults and the process-wide instance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int StageCount = 8;   // take-off stages BOT1..BOT8
+inline constexpr int OutputCount = 2;  // discrete outputs BDO1, BDO2
+inline constexpr int InputCount = 3;   // discrete inputs BDI1..BDI3
+inline constexpr int ChannelCount = 8; // temperature channels, romx
+inline constexpr int LevelCount = 8;   // heater levels, heux
+
+inline constexpr int NameWidth = 6;    // nma1..nma4 in the file and the messages
+inline constexpr int Text14Width = 14; // mqlw, mqpw, mqlm, mqpm
+inline constexpr int Text30Width = 30; // mqsr
+
+// Temperature channels.
+struct BTCH_t {
+    uint8_t chku; // channel of the still: 0..7 = channel 1..8, 8 = item "K"
+    uint8_t chni; // column bottom
+    uint8_t chve; // column top
+    uint8_t chde; // reflux condenser
+    uint8_t cha1, cha2, cha3, cha4;   // additional places 1..4
+    uint8_t nma1[NameWidth + 1];      // 6 cp1251 characters, blank-padded, then a zero byte
+    uint8_t nma2[NameWidth + 1];
+    uint8_t nma3[NameWidth + 1];
+    uint8_t nma4[NameWidth + 1];
+    uint8_t coun;                     // channels in use, 1..8
+    uint64_t romx[ChannelCount];      // 1-Wire ROM codes, CRC byte in the low byte
+};
+
+// Stop set-points.
+struct BFST_t {
+    uint16_t fstk; // 0.1 °C
+    uint16_t fstc; // 0.1 °C
+    uint16_t fstd; // 0.1 °C
+    uint8_t fsdi;  // 0 = none, 1..3 = input
+    uint16_t fsti; // hours
+    uint8_t fsno;  // stage 1..8
+    uint16_t fsui; // minutes
+    uint16_t fsp1; // 0.01 kPa
+    uint16_t fsa1, fsa2, fsa3, fsa4; // 0.1 °C
+};
+
+// Heater.
+struct BHEA_t {
+    uint16_t hete;              // 0.1 °C
+    uint8_t hetu;               // level 1..8, 9 = "П"
+    uint32_t hevn;              // 0 still, 1 column top, 2 column bottom
+    uint8_t hedi;               // 0 = none, 1..3 = input
+    uint8_t hedu;               // level 1..8, 9 = "П"
+    uint16_t heux[LevelCount];  // tenths
+    uint16_t hemf;              // thousandths
+    int16_t heof;               // 0.1 V
+    uint16_t hepw;              // W
+    uint8_t heno;               // 0 off, 1 on
+};
+
+// Display.
+struct BDIS_t {
+    uint8_t dico;  // colour scheme 0..9
+    uint32_t dicu; // cursor type 0..3
+};
+
+// One take-off stage.
+struct BOTx_t {
+    uint16_t otkf; // speed follows still temperature, 0/1
+    uint16_t osrv; // servo, %
+    uint16_t oper; // period, s
+    uint16_t obes; // 0.1 %
+    uint16_t omis; // 0.1 %
+    uint16_t odos; // 0.1 %
+    uint16_t ocvn; // 0 column top, 1 column bottom
+    uint16_t ospc; // 0.1 °C
+    uint16_t ostc; // 0.1 °C
+    uint16_t ospd; // 0.1 °C
+    uint16_t ostd; // 0.1 °C
+    uint32_t omeo; // end condition 0..5
+    uint16_t optk; // 0.1 °C
+    uint16_t opcg; // 0.1 °C
+    uint16_t opct; // count
+    uint16_t optm; // minutes
+    uint8_t opdi;  // input number
+    uint16_t otst; // minutes
+    uint32_t otsm; // stabilisation mode 0..2
+    uint16_t opsd; // %
+    uint8_t onva;  // 0 none, 1..8, 9 = "П"
+    uint8_t onvo;  // 0 none, 1..8, 9 = empty item
+    uint16_t oton; // 0.1 °C
+    uint16_t otof; // 0.1 °C
+    uint8_t ordo;  // take-off through output 1; SetDefaults leaves it alone
+};
+
+// One discrete output.
+struct BDOx_t {
+    uint16_t doch; // channel 0..7
+    uint16_t dotn; // 0.1 °C
+    uint16_t dotf; // 0.1 °C
+    uint16_t doty; // 0 normally open, 1 normally closed
+    uint32_t dost; // state without heating 0..2
+    uint16_t dooc; // 1 for the "о" variants
+};
+
+// Peristaltic pump.
+struct BPER_t {
+    uint8_t pron;
+    uint16_t prfc; // Hz
+    uint16_t prfp; // Hz
+};
+
+// One discrete input.
+struct BDIx_t {
+    uint8_t dity; // 0 normally open, 1 normally closed
+};
+
+// Pressure sensor of the still.
+struct BPSK_t {
+    uint32_t pst1; // 0 none, 1 measured, 2 fixed
+    uint16_t pshi; // 0.01 kPa
+    uint16_t pslo; // 0.01 kPa
+    uint32_t psnk; // 0..2
+    int8_t psot;   // 0.1 °C
+    uint16_t psfx; // 0.01 kPa
+};
+
+// Additional pressure sensor.
+struct BPSA_t {
+    uint8_t psty;
+    uint16_t pshi; // 0.01 kPa
+    uint16_t pslo; // 0.01 kPa
+};
+
+// PID regulator.
+struct BPID_t {
+    uint32_t pdso; // 0..7 = T1..T8, 8 = Ain1, 9 = Ain2
+    uint16_t pdus; // 0.1 °C for T1..T8, hundredths for Ain1/Ain2
+    uint16_t pdkp; // hundredths
+    uint16_t pdki;
+    uint16_t pdkd;
+    uint16_t pdpd; // s
+    uint8_t pdmx;  // %
+    uint8_t pdmn;  // %
+    uint16_t pdse; // same unit as pdus
+    uint8_t pdmd;  // 0 angle, 1 voltage
+};
+
+// WiFi and MQTT; texts are cp1251 followed by zero bytes. SetDefaults leaves the section alone.
+struct BMQT_t {
+    uint8_t mqlw[Text14Width];
+    uint8_t mqpw[Text14Width];
+    uint8_t mqsr[Text30Width];
+    uint16_t mqpt;
+    uint8_t mqlm[Text14Width];
+    uint8_t mqpm[Text14Width];
+};
+
+struct DeviceConfig_t {
+    BTCH_t BTCH;
+    BFST_t BFST;
+    BHEA_t BHEA;
+    BDIS_t BDIS;
+    BOTx_t BOTx[StageCount];
+    BDOx_t BDOx[OutputCount];
+    BPER_t BPER;
+    BDIx_t BDIx[InputCount];
+    BPSK_t BPSK;
+    BPSA_t BPSA;
+    BPID_t BPID;
+    BMQT_t BMQT;
+};
+
+// The record as it stands at program start: zero, but for the network start values.
+DeviceConfig_t ProgramStartConfig();
+
+// The one record of the run.
+extern DeviceConfig_t DeviceConfig;
+
+// The window's take-off stage selector, which SetDefaults refills; absent outside the window.
+class StageSelector {
+public:
+    virtual ~StageSelector() = default;
+    virtual void clearItems() = 0;
+    virtual void addItem(const std::string& text) = 0;
+    virtual void selectFirst() = 0;
+};
+
+// Installs the selector that SetDefaults refills (nullptr: none). The window installs itself.
+void SetStageSelector(StageSelector* selector);
+
+// Puts the defaults into every field but BMQT and ordo, and resets the stage selector to stage 1.
+void SetDefaults(DeviceConfig_t& cfg);
+void SetDefaults();
