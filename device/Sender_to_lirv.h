@@ -1,0 +1,179 @@
+// The configuration messages to the controller, one table per message kind, and the send driver.
+#pragma once
+
+#include "model/Def_global.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t MessageSize = 41;
+inline constexpr std::size_t ItemAreaSize = 36;
+inline constexpr uint8_t MessageKindByte = 1; // byte 3 of every message
+
+// One configuration message as it travels; numbers are little-endian, no padding.
+struct DataUSB_t {
+    uint8_t reserved;  // always 0
+    uint8_t number[2]; // message number, low byte first
+    uint8_t kind;      // always 1
+    uint8_t group;
+    uint8_t items[ItemAreaSize];
+};
+static_assert(sizeof(DataUSB_t) == MessageSize, "the controller takes exactly 41 bytes");
+
+// The run-wide message number: holds 1 at start, so the first message carries 2.
+extern uint16_t MessageNumber;
+// The one message buffer of the run, rewritten by every builder.
+extern DataUSB_t DataUSB;
+
+// Advances the counter (65535 is followed by 1, never 0) and returns the new value.
+uint16_t AdvanceMessageNumber(uint16_t& number);
+
+// Every record field that a message carries; pshi/pslo exist in two sections.
+enum class Field : uint8_t {
+    coun, chku, chni, chve, chde, cha1, cha2, cha3, cha4, romx, nma1, nma2, nma3, nma4,
+    fstk, fstc, fstd, fsdi, fsti, fsno, fsui, fsp1, fsa1, fsa2, fsa3, fsa4,
+    hedi, hedu, hevn, hetu, hete, hepw, heno, heux, hemf, heof,
+    dico, dicu,
+    otkf, otst, otsm, oper, obes, omis, odos, osrv, ocvn, ospc, ostc, ospd, ostd, omeo, opct, optm,
+    optk, opcg, opdi, opsd, oton, otof, onva, onvo, ordo,
+    doch, dotn, dotf, doty, dooc, dost,
+    dity,
+    pron, prfc, prfp,
+    pst1, pshi_BPSK, pslo_BPSK, psnk, psot, psfx, psty, pshi_BPSA, pslo_BPSA,
+    pdso, pdus, pdkp, pdki, pdkd, pdpd, pdmx, pdmn, pdse, pdmd,
+    mqlw, mqpw, mqpt, mqlm, mqpm, mqsr,
+};
+
+// The four-letter file tag of a field ("pshi" for both pressure sensors).
+std::string_view FieldTag(Field field);
+// The section tag; "BOTx" and "BDOx" for the stage and output fields, whose unit the message names.
+std::string_view FieldSection(Field field);
+// True for the fields that travel as their bytes (names, network texts); numbers travel little-endian.
+bool FieldIsText(Field field);
+
+// Where a field lies in a record: `unit` is the stage or output index, `element` the channel,
+// level or input index. Numbers are held in the host's byte order, at their record width.
+std::span<const uint8_t> FieldBytes(const DeviceConfig_t& cfg, Field field, unsigned unit, unsigned element);
+std::span<uint8_t> FieldBytes(DeviceConfig_t& cfg, Field field, unsigned unit, unsigned element);
+
+struct MessageItem {
+    uint8_t length;    // whole item: length byte, parameter byte and value
+    uint8_t parameter;
+    Field field;
+    uint8_t element = 0;          // channel, level or input index of an indexed field
+    bool levelNumber = false;     // value is the level number (element + 1), then the field
+    bool voltmeterOnly = false;   // written only when the voltmeter pair goes
+};
+
+enum class MessageKind : uint8_t {
+    Channels1, Channels2, Channels3, ChannelNames,
+    Stop1, Stop2,
+    HeaterLevels, Heater,
+    Display,
+    Stage1, Stage2, Stage3,
+    Output,
+    Inputs,
+    Pump,
+    Pressure,
+    Pid,
+    Network1, Network2, Network3,
+};
+inline constexpr std::size_t MessageKindCount = 20;
+
+enum class GroupRule : uint8_t {
+    Fixed,  // group is `group`
+    Stage,  // group is 128 + stage index (127 + stage number)
+    Output, // group is 5 + output index
+};
+
+struct MessageTable {
+    MessageKind kind;
+    std::string_view name; // "channels message 1", "stage message 2", ...
+    GroupRule rule;
+    uint8_t group;         // the fixed group, or the group of index 0
+    std::span<const MessageItem> items;
+};
+
+// The twenty tables, in the order of MessageKind.
+std::span<const MessageTable> MessageTables();
+const MessageTable& TableOf(MessageKind kind);
+// The group byte of a kind for stage/output index `unit` (ignored for fixed groups).
+uint8_t MessageGroup(const MessageTable& table, unsigned unit);
+// How many units a kind exists for: 8 stages, 2 outputs, otherwise 1.
+unsigned UnitCount(const MessageTable& table);
+
+// Fills `out` with one message of `kind`: advances `number`, zeroes all 41 bytes, writes the header
+// and the items. `unit` is the stage index 0..7 or output index 0..1.
+void BuildMessage(DataUSB_t& out, MessageKind kind, uint16_t& number, unsigned unit, bool voltmeter,
+                  const DeviceConfig_t& cfg);
+
+// The builders of the twenty kinds; each fills the shared DataUSB and returns it.
+const DataUSB_t& BuildChannels1(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildChannels2(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildChannels3(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildChannelNames(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildStop1(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildStop2(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildHeaterLevels(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildHeater(uint16_t& number, bool voltmeter, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildDisplay(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildStage1(uint16_t& number, unsigned stage, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildStage2(uint16_t& number, unsigned stage, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildStage3(uint16_t& number, unsigned stage, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildOutput(uint16_t& number, unsigned output, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildInputs(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildPump(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildPressure(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildPid(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildNetwork1(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildNetwork2(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+const DataUSB_t& BuildNetwork3(uint16_t& number, const DeviceConfig_t& cfg = DeviceConfig);
+
+inline constexpr int TabCount = 9;
+
+// What one Send covers: all tabs or the tab with index `tab`, and whether the voltmeter pair goes.
+struct SendScope {
+    bool allTabs = true;
+    int tab = 0;
+    bool voltmeter = false;
+};
+
+// One message of a send: its kind and the stage or output index.
+struct PlannedMessage {
+    MessageKind kind;
+    unsigned unit = 0;
+};
+
+// The messages of tab `tab` (0..8) in the order they go; empty for any other index.
+std::vector<PlannedMessage> MessagesOfTab(int tab);
+std::vector<PlannedMessage> MessagesOfScope(const SendScope& scope);
+// "channels message 1", "stage 5 message 2", "output 2 message".
+std::string MessageLabel(const PlannedMessage& message);
+
+struct MessageOutcome {
+    unsigned ordinal;      // 1-based position in the send
+    uint16_t number;       // message number it carried
+    PlannedMessage message;
+};
+
+struct SendResult {
+    bool ok = true;        // every message accepted
+    unsigned sent = 0;     // messages built and offered
+    unsigned accepted = 0;
+    std::vector<MessageOutcome> failed;
+};
+
+// Delivers one message; true when the controller accepted it.
+using MessageSink = std::function<bool(const DataUSB_t&)>;
+
+// Builds every message of the scope into DataUSB and offers it to `sink` before building the next;
+// a refused message does not stop the others.
+SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t& number = MessageNumber,
+                             const DeviceConfig_t& cfg = DeviceConfig);
+// The same through the run's HID transport.
+SendResult SendConfiguration(SendScope scope);

@@ -1,0 +1,153 @@
+// The HID transport: finds the controller among the attached HID interfaces and writes one message.
+#pragma once
+
+#include "device/Sender_to_lirv.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr uint16_t LirvVendorId = 0x0912;
+inline constexpr uint16_t LirvProductId = 0xA077;
+// The description of the controller: its manufacturer string, one blank, an empty product string.
+inline constexpr std::string_view LirvDescription = "Pelkramov-I.K. <LIRV> ";
+inline constexpr std::string_view UnknownDeviceDescription = "Unknown device";
+
+struct HidInterfaceInfo {
+    std::string path;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+};
+
+// The platform operations the transport needs; the hidapi one is real, tests script their own.
+class HidBackend {
+public:
+    using Handle = void*; // nullptr: not open
+
+    virtual ~HidBackend() = default;
+    // False when the HID library could not be set up: no device is ever found.
+    virtual bool available() const = 0;
+    // Every HID interface present now, in enumeration order; opens nothing.
+    virtual std::vector<HidInterfaceInfo> enumerate() = 0;
+    // A handle, or nullptr with the system's reason in `error`.
+    virtual Handle open(const std::string& path, std::string& error) = 0;
+    // nullopt when the string cannot be read.
+    virtual std::optional<std::wstring> manufacturerString(Handle handle) = 0;
+    virtual std::optional<std::wstring> productString(Handle handle) = 0;
+    // True when the device took the whole report.
+    virtual bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) = 0;
+    virtual void close(Handle handle) = 0;
+};
+
+// The hidapi (hidraw) backend; unavailable when hid_init fails.
+std::unique_ptr<HidBackend> MakeHidapiBackend();
+
+// A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
+std::string HidStringToCp1251(const std::optional<std::wstring>& text);
+
+bool IsLirvCandidate(const HidInterfaceInfo& info);
+
+template <class Message>
+class HIDLibrary {
+public:
+    // Report id 0 first: the controller's reports carry no report id.
+    static constexpr std::size_t ReportSize = sizeof(Message) + 1;
+
+    explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
+        if (backend && backend->available())
+            backend_ = std::move(backend);
+    }
+
+    // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
+    unsigned scan() {
+        devicePaths_.clear();
+        if (!backend_)
+            return 0;
+        const std::vector<HidInterfaceInfo> present = backend_->enumerate();
+        for (const HidInterfaceInfo& info : present) {
+            if (!IsLirvCandidate(info))
+                continue;
+            descriptions_[info.path] = readDescription(info.path);
+            devicePaths_.push_back(info.path);
+        }
+        return static_cast<unsigned>(present.size());
+    }
+
+    bool select(unsigned i) {
+        if (devicePaths_.size() < std::size_t{i} + 1) {
+            scan();
+            if (devicePaths_.size() < std::size_t{i} + 1)
+                return false;
+        }
+        currentPath_ = devicePaths_[i];
+        return true;
+    }
+
+    std::string description() const {
+        const auto it = descriptions_.find(currentPath_);
+        return it == descriptions_.end() ? std::string() : it->second;
+    }
+
+    bool send(const Message& message) {
+        const unsigned n = scan();
+        bool found = false;
+        for (unsigned i = 0; i < n && !found; ++i) {
+            select(i);
+            found = description() == LirvDescription;
+        }
+        return found && write(message);
+    }
+
+    bool write(const Message& message) {
+        if (!backend_)
+            return false;
+        std::string error;
+        HidBackend::Handle h = backend_->open(currentPath_, error);
+        if (!h)
+            return false;
+        uint8_t report[ReportSize] = {};
+        std::memcpy(report + 1, &message, sizeof(Message));
+        const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
+        backend_->close(h);
+        return ok;
+    }
+
+    bool available() const { return backend_ != nullptr; }
+    const std::vector<std::string>& devicePaths() const { return devicePaths_; }
+    const std::map<std::string, std::string>& descriptions() const { return descriptions_; }
+    const std::string& currentPath() const { return currentPath_; }
+    // The system's reason why a candidate could not be opened at its latest scan.
+    const std::map<std::string, std::string>& openErrors() const { return openErrors_; }
+
+private:
+    std::string readDescription(const std::string& path) {
+        std::string error;
+        HidBackend::Handle h = backend_->open(path, error);
+        if (!h) {
+            openErrors_[path] = error;
+            return std::string(UnknownDeviceDescription);
+        }
+        openErrors_.erase(path);
+        std::string text = HidStringToCp1251(backend_->manufacturerString(h));
+        if (text.size() > 2)
+            text += ' ' + HidStringToCp1251(backend_->productString(h));
+        backend_->close(h);
+        return text;
+    }
+
+    std::unique_ptr<HidBackend> backend_;
+    std::vector<std::string> devicePaths_;
+    std::map<std::string, std::string> descriptions_;
+    std::string currentPath_;
+    std::map<std::string, std::string> openErrors_;
+};
+
+// The one transport of the run over hidapi; constructed by its first use, which the program makes
+// before the window exists.
+HIDLibrary<DataUSB_t>& LirvUsb();
