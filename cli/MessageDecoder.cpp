@@ -1,0 +1,207 @@
+#include "cli/MessageDecoder.h"
+
+#include "convert/Cp1251.h"
+#include "convert/NumberText.h"
+#include "convert/SensorId.h"
+#include "device/Sender_to_lirv.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string HexBytes(const uint8_t* bytes, size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+        if (i) text += ' ';
+        text += HexText(bytes[i], 2);
+    }
+    return text;
+}
+
+struct Identified {
+    const MessageTable* table = nullptr;
+    unsigned unit = 0;
+};
+
+bool GroupBelongs(const MessageTable& table, uint8_t group, unsigned& unit) {
+    const unsigned units = UnitCount(table);
+    for (unsigned u = 0; u < units; ++u) {
+        if (MessageGroup(table, u) == group) {
+            unit = u;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool KindsOfGroup(uint8_t group, std::vector<Identified>& kinds) {
+    for (const MessageTable& table : MessageTables()) {
+        unsigned unit = 0;
+        if (GroupBelongs(table, group, unit)) kinds.push_back({&table, unit});
+    }
+    return !kinds.empty();
+}
+
+bool ItemMatches(const MessageItem& entry, const uint8_t* item) {
+    if (item[0] != entry.length || item[1] != entry.parameter) return false;
+    return !entry.levelNumber || item[2] == entry.element + 1;
+}
+
+std::string WhatItIs(const Identified& id) {
+    std::string text(id.table->name);
+    if (id.table->rule == GroupRule::Stage) text += " of take-off stage " + std::to_string(id.unit + 1);
+    if (id.table->rule == GroupRule::Output) text += " of discrete output " + std::to_string(id.unit + 1);
+    return text;
+}
+
+std::string FieldName(const MessageItem& entry, unsigned unit) {
+    std::string section(FieldSection(entry.field));
+    std::string tag(FieldTag(entry.field));
+    if (section == "BOTx" || section == "BDOx") section.back() = static_cast<char>('1' + unit);
+    if (section == "BDIx") section.back() = static_cast<char>('1' + entry.element);
+    if (tag == "romx" || tag == "heux") tag.back() = static_cast<char>('1' + entry.element);
+    return section + " " + tag;
+}
+
+bool IsSecret(Field field) { return field == Field::mqpw || field == Field::mqpm; }
+
+std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t width, bool withSecrets) {
+    if (entry.levelNumber) {
+        const uint16_t level = static_cast<uint16_t>(value[1] | value[2] << 8);
+        return "level " + std::to_string(value[0]) + ", " + IntegerText(level);
+    }
+    if (entry.field == Field::romx) return SensorIdToText(value);
+    if (FieldIsText(entry.field)) {
+        if (IsSecret(entry.field) && !withSecrets) return "(password hidden)";
+        // Names keep all their bytes, blanks included; the network texts end at their first zero.
+        const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
+                          entry.field == Field::nma3 || entry.field == Field::nma4;
+        return "\"" + (name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width)) + "\"";
+    }
+    int64_t number = width == 1 ? value[0] : value[0] | value[1] << 8;
+    if (entry.field == Field::heof) number = static_cast<int16_t>(number);
+    if (entry.field == Field::psot) number = static_cast<int8_t>(number);
+    return IntegerText(number);
+}
+
+// Walks the items of a message of a known kind; returns true when every item fits.
+bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecrets, std::ostream& out,
+                   size_t& end) {
+    bool fits = true;
+    const std::span<const MessageItem> entries = id.table->items;
+    std::vector<bool> seen(entries.size(), false);
+    size_t offset = 5;
+    while (offset < MessageSize && message[offset] != 0) {
+        const uint8_t* item = message + offset;
+        const uint8_t length = item[0];
+        if (length < 2 || offset + length > MessageSize) {
+            out << "  ! offset " << offset << ": item length " << unsigned(length)
+                << (length < 2 ? " is too short" : " runs past the end of the message")
+                << "; the rest is not decoded: " << HexBytes(item, MessageSize - offset) << "\n";
+            end = MessageSize;
+            return false;
+        }
+        size_t match = entries.size();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (ItemMatches(entries[i], item)) {
+                match = i;
+                break;
+            }
+        if (match == entries.size()) {
+            out << "  ! offset " << offset << ": parameter " << unsigned(item[1]) << ", length "
+                << unsigned(length) << " is not an item of " << id.table->name << ": "
+                << HexBytes(item, length) << "\n";
+            fits = false;
+        } else if (seen[match]) {
+            out << "  ! offset " << offset << ": parameter " << unsigned(item[1]) << " ("
+                << FieldName(entries[match], id.unit) << ") again: " << HexBytes(item, length) << "\n";
+            fits = false;
+        } else {
+            seen[match] = true;
+            out << "  parameter " << unsigned(item[1]) << ": " << FieldName(entries[match], id.unit) << " = "
+                << ValueText(entries[match], item + 2, length - 2, withSecrets) << "\n";
+        }
+        offset += length;
+    }
+    end = offset;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (seen[i] || entries[i].voltmeterOnly) continue;
+        out << "  ! missing: parameter " << unsigned(entries[i].parameter) << " ("
+            << FieldName(entries[i], id.unit) << ")\n";
+        fits = false;
+    }
+    return fits;
+}
+
+// Lists the items of a message whose kind is not known, without naming any field.
+size_t DescribeRawItems(const uint8_t* message, std::ostream& out) {
+    size_t offset = 5;
+    while (offset < MessageSize && message[offset] != 0) {
+        const uint8_t length = message[offset];
+        if (length < 2 || offset + length > MessageSize) {
+            out << "  ! offset " << offset << ": " << HexBytes(message + offset, MessageSize - offset) << "\n";
+            return MessageSize;
+        }
+        out << "  ! offset " << offset << ": parameter " << unsigned(message[offset + 1]) << ", length "
+            << unsigned(length) << ": " << HexBytes(message + offset, length) << "\n";
+        offset += length;
+    }
+    return offset;
+}
+
+} // namespace
+
+bool DescribeMessage(const uint8_t* message, bool withSecrets, std::ostream& out) {
+    bool fits = true;
+    const unsigned number = message[1] | message[2] << 8;
+    const uint8_t group = message[4];
+    out << "message " << number << ", group " << unsigned(group) << ": ";
+
+    std::vector<Identified> kinds;
+    Identified id;
+    if (KindsOfGroup(group, kinds)) {
+        // Within a group the kinds differ in their first item.
+        for (const Identified& candidate : kinds)
+            if (!candidate.table->items.empty() && ItemMatches(candidate.table->items[0], message + 5)) {
+                id = candidate;
+                break;
+            }
+    }
+    if (id.table) {
+        out << WhatItIs(id) << "\n";
+    } else {
+        out << (kinds.empty() ? "no message kind has this group" : "not a message kind of this group") << "\n";
+        fits = false;
+    }
+
+    if (message[0] != 0) {
+        out << "  ! reserved byte 0 is " << HexText(message[0], 2) << ", not 00\n";
+        fits = false;
+    }
+    if (number == 0) {
+        out << "  ! message number 0 is never sent\n";
+        fits = false;
+    }
+    if (message[3] != MessageKindByte) {
+        out << "  ! byte 3 is " << HexText(message[3], 2) << ", not " << HexText(MessageKindByte, 2) << "\n";
+        fits = false;
+    }
+
+    size_t end = 5;
+    if (id.table) {
+        if (!DescribeItems(message, id, withSecrets, out, end)) fits = false;
+    } else {
+        end = DescribeRawItems(message, out);
+    }
+
+    size_t firstNonZero = end;
+    while (firstNonZero < MessageSize && message[firstNonZero] == 0) ++firstNonZero;
+    if (firstNonZero < MessageSize) {
+        out << "  ! bytes behind the last item are not zero: offsets " << end << ".." << MessageSize - 1 << ": "
+            << HexBytes(message + end, MessageSize - end) << "\n";
+        fits = false;
+    }
+    return fits;
+}
