@@ -1,0 +1,69 @@
+#include "app/Platform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+class DesktopPlatform final : public Platform {
+public:
+    void ErrorBeep() override { QApplication::beep(); }
+    void Beep() override { QApplication::beep(); }
+
+    bool AskYesNoWarning(QWidget* parent, const QString& text) override
+    {
+        return QMessageBox::warning(parent, QApplication::applicationDisplayName(), text,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+
+    QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilter(QtFileFilter(filter));
+        dialog.setDefaultSuffix(QtDefaultSuffix(defaultSuffix));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString GetOpenFileName(QWidget* parent, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), QtFileFilter(filter));
+    }
+
+    void ShowError(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    }
+};
+
+DesktopPlatform desktopPlatform;
+Platform* currentPlatform = &desktopPlatform;
+
+} // namespace
+
+Platform& CurrentPlatform() { return *currentPlatform; }
+
+void SetPlatform(Platform* platform) { currentPlatform = platform ? platform : &desktopPlatform; }
+
+QString QtFileFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString QtDefaultSuffix(const QString& defaultSuffix)
+{
+    QString suffix = defaultSuffix;
+    if (suffix.startsWith(QLatin1Char('*'))) suffix.remove(0, 1);
+    if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    return suffix;
+}

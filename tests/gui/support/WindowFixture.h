@@ -1,0 +1,40 @@
+// A fresh window over a record as it stands at program start, with a test platform installed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/Lirv_config.h"
+#include "support/TestPlatform.h"
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeviceConfig = ProgramStartConfig();
+        window = std::make_unique<TForm1>();
+        Form1 = window.get();
+    }
+
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        window.reset();
+        DeviceConfig = ProgramStartConfig();
+    }
+
+    // A control by its object name; fails the test when there is none of that kind.
+    template <class W> W* Find(const char* name) const
+    {
+        W* widget = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    ScopedTestPlatform platform;
+    std::unique_ptr<TForm1> window;
+};
