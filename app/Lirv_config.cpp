@@ -1,5 +1,7 @@
 #include "app/Lirv_config.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEnterEvent>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/Application.h"
+#include "app/Dependent_controls.h"
 #include "convert/From_data_to_edit.h"
 
 TForm1* Form1 = nullptr;
@@ -52,11 +55,20 @@ QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, i
     return label;
 }
 
+constexpr const char* TypingLimit = "lirvTypingLimit";
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int y, int w)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+    if (maxLength > 0) {
+        edit->setMaxLength(maxLength);
+        edit->setProperty(TypingLimit, maxLength);
+        // Once a longer text from the record is cut back to the limit, the limit holds again.
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString& text) {
+            if (text.size() <= maxLength) edit->setMaxLength(maxLength);
+        });
+    }
     edit->setGeometry(x, y, w, RowHeight);
     return edit;
 }
@@ -157,6 +169,15 @@ QPixmap FailurePicture()
 }
 
 } // namespace
+
+void SetEditText(QLineEdit* edit, const QString& text)
+{
+    const QSignalBlocker blocker(edit);
+    bool limited = false;
+    const int limit = edit->property(TypingLimit).toInt(&limited);
+    if (limited && limit > 0) edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
 
 TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
 
@@ -769,6 +790,7 @@ void TForm1::Wire()
 
     auto* stageList = static_cast<TNotifyComboBox*>(ComboBox19);
     connect(stageList, &TNotifyComboBox::dropDown, this, [this] { RunHandler([this] { ComboBox19DropDown(); }); });
+    WatchStageSteps(*this);
     connect(static_cast<TNotifyComboBox*>(ComboBox26), &TNotifyComboBox::mouseEnter, this,
             [this] { RunHandler([this] { ComboBox26MouseEnter(); }); });
     connect(static_cast<TNotifyComboBox*>(ComboBox28), &TNotifyComboBox::mouseEnter, this,
