@@ -1,0 +1,55 @@
+// Reads a .lcfg buffer into DeviceConfig_t: lenient, never fails, takes what it finds and accepts.
+#pragma once
+
+#include "file/Tegi.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A value found in the buffer. start 0 means not found; length 0 with start set means the closing
+// tag was not found (closed false) or stood right behind the opening one (closed true).
+struct LocatedRange {
+    size_t start = 0;
+    size_t length = 0;
+    bool closed = false;
+};
+
+// The entry locator: the first "[" name "]" starting at a .. last, and behind it the first
+// "[/" name "]" starting no later than last, where last = min(a + b, L - 7).
+LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t a, size_t b);
+
+// What the reader does, for `lirvctl check` and the like. Every method has an empty default.
+class LoadObserver {
+public:
+    virtual ~LoadObserver() = default;
+    virtual void sectionMissing(const SectionInstance&) {}
+    virtual void trailerMissing(const SectionInstance&) {}
+    virtual void entryMissing(const EntryInstance&) {}
+    virtual void wrongLength(const EntryInstance&, size_t /*length*/, bool /*closed*/) {}
+    virtual void taken(const EntryInstance&, int64_t /*value; 0 for texts and names*/) {}
+    virtual void notTaken(const EntryInstance&, int64_t /*value*/) {}
+    // Also reported for pdmx when the pdmn rule moves it.
+    virtual void clamped(const EntryInstance&, int64_t /*from*/, int64_t /*to*/) {}
+    virtual void identifierRejected(const EntryInstance&, uint64_t /*romx*/) {}
+    // Bytes that lie in no section (header to trailer and its CR bytes), in ascending order.
+    virtual void outsideSections(size_t /*start*/, size_t /*length*/) {}
+};
+
+// Applies one entry's loading rule to its value bytes. False when nothing was stored (wrong length,
+// a failed test, an invalid identifier).
+bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t length, DeviceConfig_t& cfg,
+                    LoadObserver* observer = nullptr);
+
+// SetDefaults(cfg), then every section read in file order. Linear in L: the buffer is scanned for tags
+// twice at most, whatever it holds. Does not show anything; the window's Open does that after.
+void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
+
+// Parse with every section and entry found by its own LocateEntry call; the same result, slower.
+void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
+
+// The whole file, opened for reading only; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
