@@ -1,9 +1,27 @@
 #include "app/Lirv_config.h"
+#include "convert/Edit_to_data.h"
+#include "convert/From_data_to_edit.h"
+#include "device/Sender_to_lirv.h"
 
 void TForm1::Button3Click() {}
 
 void TForm1::Button4Click() {}
 
-void TForm1::Button5Click() {}
+void TForm1::Button5Click() {
+    if (!EditToData(*this)) return;
+    Image1->clear();
+    SendScope scope;
+    scope.allTabs = RadioButton1->isChecked();
+    scope.tab = PageControl1->currentIndex();
+    scope.voltmeter = CheckBox1->isChecked();
+    const bool delivered = SendConfiguration(scope).ok;
+    Image1->setPixmap(ImageList1[delivered ? 0 : 1]);
+    FromDataToEdit(*this);
+    // A running timer is left alone: the picture goes 5 s after the first of close sends.
+    if (!Timer1->isActive()) Timer1->start();
+}
 
-void TForm1::Timer1Timer() {}
+void TForm1::Timer1Timer() {
+    Image1->clear();
+    Timer1->stop();
+}
