@@ -1,11 +1,12 @@
+#include "app/File_commands.h"
 #include "app/Lirv_config.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "device/Sender_to_lirv.h"
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() { OpenCommand(*this); }
 
-void TForm1::Button4Click() {}
+void TForm1::Button4Click() { SaveCommand(*this); }
 
 void TForm1::Button5Click() {
     if (!EditToData(*this)) return;
