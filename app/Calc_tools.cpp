@@ -27,8 +27,8 @@ bool ReadBounded(QLineEdit* edit, float upper, const QString& upperText, float& 
     const std::optional<double> number = ParseDecimal(edit->text().toStdString(), Separator());
     if (!number) return false;
     const CalcBounded bounded = BoundCalcInput(ToSingle(*number), upper);
-    if (bounded.bound == CalcBound::Upper) edit->setText(upperText);
-    if (bounded.bound == CalcBound::Zero) edit->setText(QStringLiteral("0"));
+    if (bounded.bound == CalcBound::Upper) SetEditText(edit, upperText);
+    if (bounded.bound == CalcBound::Zero) SetEditText(edit, QStringLiteral("0"));
     value = bounded.value;
     return true;
 }
@@ -40,8 +40,8 @@ void Calculate(TForm1& form, QLineEdit* resultAtTop, QLineEdit* resultAt512) {
         CurrentPlatform().ErrorBeep();
         return;
     }
-    resultAtTop->setText(QString::fromStdString(CalcResultText(outcome.result1, Separator())));
-    resultAt512->setText(QString::fromStdString(CalcResultText(outcome.result2, Separator())));
+    SetEditText(resultAtTop, QString::fromStdString(CalcResultText(outcome.result1, Separator())));
+    SetEditText(resultAt512, QString::fromStdString(CalcResultText(outcome.result2, Separator())));
 }
 
 } // namespace
@@ -83,10 +83,10 @@ void TForm1::Button8Click() {
 }
 
 void TForm1::Button1Click() {
-    Edit64->setText(CalcText("10", "00"));
-    Edit66->setText(CalcText("0", "00"));
-    Edit67->setText(CalcText("4", "700"));
-    Edit68->setText(CalcText("0", "200"));
+    SetEditText(Edit64, CalcText("10", "00"));
+    SetEditText(Edit66, CalcText("0", "00"));
+    SetEditText(Edit67, CalcText("4", "700"));
+    SetEditText(Edit68, CalcText("0", "200"));
 }
 
 void TForm1::Button6Click() {
@@ -94,7 +94,7 @@ void TForm1::Button6Click() {
     for (int channel = ChannelCount - 1; channel >= 0; --channel) {
         QLineEdit* edit = edits[channel];
         if (!SensorIdFromText(edit->text().toStdString(), DeviceConfig.BTCH.romx[channel]))
-            edit->setText(QString::fromLatin1(PlaceholderSensorIdText.data(),
-                                              static_cast<qsizetype>(PlaceholderSensorIdText.size())));
+            SetEditText(edit, QString::fromLatin1(PlaceholderSensorIdText.data(),
+                                                  static_cast<qsizetype>(PlaceholderSensorIdText.size())));
     }
 }

@@ -151,7 +151,7 @@ void TForm1::ComboBox23Change() {
     BOTx_t& record = DeviceConfig.BOTx[stage];
     const int position = ComboBox23->currentIndex();
     record.omeo = static_cast<uint32_t>(position);
-    Edit63->setText(EndConditionText(record, position));
+    SetEditText(Edit63, EndConditionText(record, position));
 }
 
 void TForm1::ComboBox25Change() {
