@@ -1,0 +1,447 @@
+#include "file/Loadfromfile.h"
+#include "file/Savetofile.h"
+
+#include "LcfgBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/SensorId.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+DeviceConfig_t Defaults() {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    return cfg;
+}
+
+DeviceConfig_t Load(const Bytes& file) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Parse(file.data(), file.size(), cfg);
+    return cfg;
+}
+
+bool SameRecord(const DeviceConfig_t& a, const DeviceConfig_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Names the first field that differs, for a readable failure.
+std::string FirstDifference(const DeviceConfig_t& got, const DeviceConfig_t& want) {
+    for (const EntryInstance& e : FileLayout().entries) {
+        if (std::memcmp(FieldAddress(got, e), FieldAddress(want, e), e.entry->size) != 0) {
+            std::ostringstream out;
+            out << TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name) << "." << TagText(e.tag);
+            if (e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed)
+                out << " is " << FieldNumber(got, e) << ", expected " << FieldNumber(want, e);
+            return out.str();
+        }
+    }
+    return SameRecord(got, want) ? "" : "bytes outside the fields";
+}
+
+struct ReaderCase {
+    const char* what;
+    Bytes file;
+    std::function<void(DeviceConfig_t&)> expected; // applied to the defaults
+};
+
+const ReaderCase ReaderCases[] = {
+    {"empty file", {}, [](DeviceConfig_t&) {}},
+    {"a file shorter than any tag", B("[BPE"), [](DeviceConfig_t&) {}},
+    {"clamped up", Section("BFST", Entry("fsti", {0, 0})), [](DeviceConfig_t& c) { c.BFST.fsti = 1; }},
+    {"clamped down", Section("BFST", Entry("fsui", U16(500))), [](DeviceConfig_t& c) { c.BFST.fsui = 99; }},
+    {"clamped at most", Section("BFST", Entry("fstk", U16(2000))), [](DeviceConfig_t& c) { c.BFST.fstk = 1500; }},
+    {"clamped at most keeps 0", Section("BFST", Entry("fsa3", U16(0))), [](DeviceConfig_t& c) { c.BFST.fsa3 = 0; }},
+    {"numbered heater level", Section("BHEA", Entry("heu3", U16(100))), [](DeviceConfig_t& c) { c.BHEA.heux[2] = 300; }},
+    {"taken if, below", Section("BTCH", Entry("coun", {0})), [](DeviceConfig_t&) {}},
+    {"taken if, above", Section("BTCH", Entry("coun", {9})), [](DeviceConfig_t&) {}},
+    {"taken if, inside", Section("BTCH", Entry("coun", {8})), [](DeviceConfig_t& c) { c.BTCH.coun = 8; }},
+    {"taken if with no lower bound", Section("BFST", Entry("fsno", {0})), [](DeviceConfig_t& c) { c.BFST.fsno = 0; }},
+    {"narrow code zero-extended", Section("BHEA", Entry("hevn", {2})), [](DeviceConfig_t& c) { c.BHEA.hevn = 2; }},
+    {"narrow code out of its set", Section("BHEA", Entry("hevn", {3})), [](DeviceConfig_t&) {}},
+    {"copied, whatever it is", Section("BOT2", Entry("onva", {200})), [](DeviceConfig_t& c) { c.BOTx[1].onva = 200; }},
+    {"copied input type", Section("BDI3", Entry("dity", {7})), [](DeviceConfig_t& c) { c.BDIx[2].dity = 7; }},
+    {"copied into a wide code", Section("BPSK", Entry("psnk", {0xFF})), [](DeviceConfig_t& c) { c.BPSK.psnk = 0xFF; }},
+    {"first byte, high byte ignored", Section("BOT1", Entry("otkf", {1, 7})), [](DeviceConfig_t& c) { c.BOTx[0].otkf = 1; }},
+    {"first byte, out of its set", Section("BOT1", Entry("otkf", {2, 0})), [](DeviceConfig_t&) {}},
+    {"first byte of column sensor", Section("BOT4", Entry("ocvn", {0, 1})), [](DeviceConfig_t& c) { c.BOTx[3].ocvn = 0; }},
+    {"first byte taken whatever", Section("BDO2", Entry("doch", {0xF5, 0xFF})), [](DeviceConfig_t& c) { c.BDOx[1].doch = 0xF5; }},
+    {"first byte into a wide code", Section("BDO1", Entry("dost", {2, 9})), [](DeviceConfig_t& c) { c.BDOx[0].dost = 2; }},
+    {"signed 16-bit clamped", Section("BHEA", Entry("heof", {0x00, 0xFF})), [](DeviceConfig_t& c) { c.BHEA.heof = -150; }},
+    {"signed 16-bit inside", Section("BHEA", Entry("heof", {0x9C, 0xFF})), [](DeviceConfig_t& c) { c.BHEA.heof = -100; }},
+    {"signed 16-bit high", Section("BHEA", Entry("heof", {0x00, 0x7F})), [](DeviceConfig_t& c) { c.BHEA.heof = 150; }},
+    {"signed 8-bit clamped", Section("BPSK", Entry("psot", {0xF0})), [](DeviceConfig_t& c) { c.BPSK.psot = -9; }},
+    {"signed 8-bit inside", Section("BPSK", Entry("psot", {0xFB})), [](DeviceConfig_t& c) { c.BPSK.psot = -5; }},
+    {"valid identifier of another family",
+     Section("BTCH", Entry("rom2", {0xCF, 0x2C, 0xAB, 0x34, 0x02, 0x08, 0x00, 0x10})),
+     [](DeviceConfig_t& c) { c.BTCH.romx[1] = 0x1000080234AB2CCFULL; }},
+    {"identifier with a wrong CRC", Section("BTCH", Entry("rom2", {0x1F, 0, 0, 0, 0, 0, 0, 0x28})), [](DeviceConfig_t&) {}},
+    {"identifier of zeros", Section("BTCH", Entry("rom8", Bytes(8, 0))), [](DeviceConfig_t& c) { c.BTCH.romx[7] = 0; }},
+    {"name with zero bytes", Section("BTCH", Entry("nma3", {'a', 'b', 0, 0, 0, 0})),
+     [](DeviceConfig_t& c) { std::memcpy(c.BTCH.nma3, "ab    ", 6); }},
+    {"name with control bytes", Section("BTCH", Entry("nma1", {0x01, 'x', 0x1F, 0x20, 0xC0, 0x0D})),
+     [](DeviceConfig_t& c) { std::memcpy(c.BTCH.nma1, " x  \xC0 ", 6); }},
+    {"set-point read after its source", Section("BPID", Entry("pdus", U16(2000)) + Entry("pdso", {3})),
+     [](DeviceConfig_t& c) { c.BPID.pdso = 3, c.BPID.pdus = 1250; }},
+    {"set-point of an analogue source", Section("BPID", Entry("pdso", {8}) + Entry("pdus", U16(2000))),
+     [](DeviceConfig_t& c) { c.BPID.pdus = 2000; }},
+    {"set-point of a temperature source, low", Section("BPID", Entry("pdso", {0}) + Entry("pdus", U16(0))),
+     [](DeviceConfig_t& c) { c.BPID.pdso = 0, c.BPID.pdus = 1; }},
+    {"set-point above the analogue bound", Section("BPID", Entry("pdus", U16(65535))),
+     [](DeviceConfig_t& c) { c.BPID.pdus = 65000; }},
+    {"minimum power kept below maximum", Section("BPID", Entry("pdmn", {80}) + Entry("pdmx", {50})),
+     [](DeviceConfig_t& c) { c.BPID.pdmx = 50, c.BPID.pdmn = 49; }},
+    {"minimum power at the floor moves maximum", Section("BPID", Entry("pdmx", {5}) + Entry("pdmn", {5})),
+     [](DeviceConfig_t& c) { c.BPID.pdmx = 6, c.BPID.pdmn = 5; }},
+    {"maximum power alone", Section("BPID", Entry("pdmx", {2})), [](DeviceConfig_t& c) { c.BPID.pdmx = 5; }},
+    {"minimum power below its bound", Section("BPID", Entry("pdmn", {1})), [](DeviceConfig_t& c) { c.BPID.pdmn = 5; }},
+    {"network texts copied", Section("BMQT", Entry("mqlw", B("net") + Bytes(11, 0)) + Entry("mqpt", U16(1883))),
+     [](DeviceConfig_t& c) {
+         std::memset(c.BMQT.mqlw, 0, sizeof c.BMQT.mqlw);
+         std::memcpy(c.BMQT.mqlw, "net", 3);
+         c.BMQT.mqpt = 1883;
+     }},
+    {"entry missing from its section", Section("BPER", Entry("prfc", U16(10))), [](DeviceConfig_t& c) { c.BPER.prfc = 10; }},
+    {"entry twice: the first counts", Section("BPER", Entry("prfc", U16(10)) + Entry("prfc", U16(20))),
+     [](DeviceConfig_t& c) { c.BPER.prfc = 10; }},
+    {"entry before the header", Entry("prfc", U16(10)) + Section("BPER", {}), [](DeviceConfig_t&) {}},
+    {"entry after the trailer", Section("BPER", {}) + Entry("prfc", U16(10)), [](DeviceConfig_t&) {}},
+    {"entry whose closing tag lies behind the trailer",
+     Section("BPER", B("[prfc]") + U16(10)) + B("[/prfc]\r"), [](DeviceConfig_t&) {}},
+    {"entry of another section's tag", Section("BPER", Entry("fsti", U16(5))), [](DeviceConfig_t&) {}},
+    {"value too long", Section("BFST", Entry("fsti", {5, 0, 0})), [](DeviceConfig_t&) {}},
+    {"value too short", Section("BPID", Entry("pdso", {})), [](DeviceConfig_t&) {}},
+    {"closing tag missing", Section("BPER", B("[pron]") + Bytes{1}), [](DeviceConfig_t&) {}},
+    {"closing tag before the opening one",
+     Section("BFST", B("[/fsti]") + Entry("fsti", U16(5))), [](DeviceConfig_t& c) { c.BFST.fsti = 5; }},
+    {"section name in lower case", B("[bper]\r") + Entry("pron", {1}) + B("[/bper]\r\r"), [](DeviceConfig_t&) {}},
+    {"field tag in upper case", Section("BPER", Entry("PRON", {1})), [](DeviceConfig_t&) {}},
+    {"section without its trailer", B("[BPER]\r") + Entry("pron", {1}) + Entry("prfc", U16(10)), [](DeviceConfig_t&) {}},
+    {"trailer without its header", Entry("pron", {1}) + B("[/BPER]\r\r"), [](DeviceConfig_t&) {}},
+    {"sections in another order, CR LF between",
+     B("junk\r\n") + Section("BPER", Entry("prfp", U16(7))) + B("\r\n") + Section("BDIS", Entry("dicu", {3})) +
+         B("\r\n\r\n") + Section("BFST", Entry("fsti", U16(9)) + B("\r\n") + Entry("fstc", U16(9))) + B("tail"),
+     [](DeviceConfig_t& c) { c.BPER.prfp = 7, c.BDIS.dicu = 3, c.BFST.fsti = 9, c.BFST.fstc = 9; }},
+    {"still and extra pressure tags kept apart",
+     Section("BPSA", Entry("pshi", U16(100))) + Section("BPSK", Entry("pslo", U16(200))),
+     [](DeviceConfig_t& c) { c.BPSA.pshi = 100, c.BPSK.pslo = 200; }},
+    {"stage fields land in their stage",
+     Section("BOT3", Entry("oper", U16(4000)) + Entry("ordo", {1})) + Section("BOT8", Entry("opsd", U16(1))),
+     [](DeviceConfig_t& c) { c.BOTx[2].oper = 3600, c.BOTx[2].ordo = 1, c.BOTx[7].opsd = 8; }},
+    {"first of two sections counts",
+     Section("BDIS", Entry("dico", {5})) + Section("BDIS", Entry("dico", {6})),
+     [](DeviceConfig_t& c) { c.BDIS.dico = 5; }},
+    {"section opened twice, closed once",
+     B("[BDIS]\r[BDIS]\r") + Entry("dico", {4}) + B("[/BDIS]\r\r"), [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
+    {"trailer right after the header", B("[BDIS][/BDIS]") + Entry("dico", {4}), [](DeviceConfig_t&) {}},
+    {"opening tag in the last 6 bytes is not found", B("[BDIS]"), [](DeviceConfig_t&) {}},
+};
+
+class Reader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(Reader, TakesWhatItsRulesAccept) {
+    const ReaderCase& c = GetParam();
+    DeviceConfig_t want = Defaults();
+    c.expected(want);
+    const DeviceConfig_t got = Load(c.file);
+    EXPECT_TRUE(SameRecord(got, want)) << FirstDifference(got, want);
+    DeviceConfig_t bySearch = ProgramStartConfig();
+    ParseBySearch(c.file.data(), c.file.size(), bySearch);
+    EXPECT_TRUE(SameRecord(bySearch, want)) << FirstDifference(bySearch, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Reader, testing::ValuesIn(ReaderCases), [](const auto& info) {
+    std::string name;
+    for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
+
+TEST(Parse, NetworkAndTakeOffOutputSurviveTheReset) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    cfg.BOTx[3].ordo = 1;
+    cfg.BMQT.mqpt = 999;
+    std::memcpy(cfg.BMQT.mqpw, "secret", 6);
+    cfg.BFST.fsti = 500; // not kept: everything else goes back to its default
+    const DeviceConfig_t before = cfg;
+    Parse(nullptr, 0, cfg);
+    DeviceConfig_t want = Defaults();
+    want.BOTx[3].ordo = 1;
+    want.BMQT = before.BMQT;
+    EXPECT_TRUE(SameRecord(cfg, want)) << FirstDifference(cfg, want);
+
+    const Bytes file = Section("BOT4", Entry("ordo", {0})) + Section("BMQT", Entry("mqpt", U16(1)));
+    Parse(file.data(), file.size(), cfg);
+    EXPECT_EQ(cfg.BOTx[3].ordo, 0);
+    EXPECT_EQ(cfg.BMQT.mqpt, 1);
+    EXPECT_EQ(std::memcmp(cfg.BMQT.mqpw, "secret", 6), 0);
+}
+
+DeviceConfig_t EveryFieldChanged() {
+    DeviceConfig_t cfg = Defaults();
+    uint64_t id = 0;
+    EXPECT_TRUE(SensorIdFromText("1000080234AB2CCF", id));
+    for (int i = 0; i < ChannelCount; ++i) cfg.BTCH.romx[i] = i % 3 == 0 ? id : i % 3 == 1 ? 0 : PlaceholderSensorIdValue;
+    cfg.BTCH.chku = 8, cfg.BTCH.chni = 7, cfg.BTCH.chve = 6, cfg.BTCH.chde = 5;
+    cfg.BTCH.cha1 = 3, cfg.BTCH.cha2 = 2, cfg.BTCH.cha3 = 1, cfg.BTCH.cha4 = 0;
+    cfg.BTCH.coun = 7;
+    std::memcpy(cfg.BTCH.nma1, "\xCA\xF3\xE1\x31\x20\x20", 6); // "Куб1" and two blanks
+    std::memcpy(cfg.BTCH.nma2, "abc   ", 6);
+    std::memcpy(cfg.BTCH.nma3, "\xC0\xC1\xC2\xC3\xC4\xC5", 6);
+    std::memcpy(cfg.BTCH.nma4, "zzzzzz", 6);
+    cfg.BFST = {1500, 0, 77, 2, 999, 8, 99, 65000, 1, 2, 3, 4};
+    cfg.BHEA.hete = 1000, cfg.BHEA.hetu = 9, cfg.BHEA.hevn = 2, cfg.BHEA.hedi = 3, cfg.BHEA.hedu = 1;
+    for (int i = 0; i < LevelCount; ++i) cfg.BHEA.heux[i] = static_cast<uint16_t>(2500 - 100 * i);
+    cfg.BHEA.hemf = 200, cfg.BHEA.heof = -150, cfg.BHEA.hepw = 9999, cfg.BHEA.heno = 1;
+    cfg.BDIS = {9, 3};
+    for (int n = 0; n < StageCount; ++n) {
+        BOTx_t& s = cfg.BOTx[n];
+        s.otkf = 1, s.osrv = static_cast<uint16_t>(n), s.oper = static_cast<uint16_t>(3600 - n), s.obes = 1000;
+        s.omis = 1, s.odos = 500, s.ocvn = 0, s.ospc = 350, s.ostc = 0, s.ospd = 200, s.ostd = 199;
+        s.omeo = static_cast<uint32_t>(n % 6), s.optk = 1250, s.opcg = 1, s.opct = 9999, s.optm = 1;
+        s.opdi = 3, s.otst = 900, s.otsm = 2, s.opsd = 99, s.onva = 9, s.onvo = 250, s.oton = 1250;
+        s.otof = 1, s.ordo = static_cast<uint8_t>(n % 2);
+    }
+    cfg.BDOx[0] = {7, 1250, 1, 1, 2, 1};
+    cfg.BDOx[1] = {255, 1, 1250, 200, 0, 77};
+    cfg.BPER = {1, 2000, 1};
+    cfg.BDIx[0].dity = 1, cfg.BDIx[2].dity = 5;
+    cfg.BPSK = {2, 65000, 0, 2, -9, 2000};
+    cfg.BPSA = {1, 0, 65000};
+    cfg.BPID = {3, 1250, 9999, 0, 1, 90, 100, 99, 999, 1};
+    std::memcpy(cfg.BMQT.mqsr, "broker.example.org.local.xyz", 28);
+    std::memcpy(cfg.BMQT.mqpm, "0123456789abc", 13);
+    cfg.BMQT.mqpt = 65535;
+    return cfg;
+}
+
+TEST(Parse, WrittenRecordReadsBackWhole) {
+    for (const DeviceConfig_t& written : {Defaults(), EveryFieldChanged()}) {
+        const Bytes file = Savetofile(written);
+        const DeviceConfig_t read = Load(file);
+        EXPECT_TRUE(SameRecord(read, written)) << FirstDifference(read, written);
+    }
+}
+
+// Records every report as one line.
+struct Recorder : LoadObserver {
+    std::vector<std::string> lines;
+    static std::string Name(const EntryInstance& e) {
+        return std::string(TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name)) + "." +
+               std::string(TagText(e.tag));
+    }
+    void sectionMissing(const SectionInstance& s) override { lines.push_back("missing " + std::string(TagText(s.name))); }
+    void trailerMissing(const SectionInstance& s) override { lines.push_back("no trailer " + std::string(TagText(s.name))); }
+    void entryMissing(const EntryInstance& e) override { lines.push_back("missing " + Name(e)); }
+    void wrongLength(const EntryInstance& e, size_t length, bool closed) override {
+        lines.push_back("length " + Name(e) + " " + std::to_string(length) + (closed ? "" : " unclosed"));
+    }
+    void taken(const EntryInstance& e, int64_t v) override { lines.push_back("taken " + Name(e) + " " + std::to_string(v)); }
+    void notTaken(const EntryInstance& e, int64_t v) override {
+        lines.push_back("not taken " + Name(e) + " " + std::to_string(v));
+    }
+    void clamped(const EntryInstance& e, int64_t from, int64_t to) override {
+        lines.push_back("clamped " + Name(e) + " " + std::to_string(from) + "->" + std::to_string(to));
+    }
+    void identifierRejected(const EntryInstance& e, uint64_t v) override {
+        lines.push_back("rejected " + Name(e) + " " + SensorIdToText(v));
+    }
+    void outsideSections(size_t start, size_t length) override {
+        lines.push_back("outside " + std::to_string(start) + "+" + std::to_string(length));
+    }
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+};
+
+TEST(Parse, ReportsWhatItDoes) {
+    const Bytes file = B("xx") + Section("BFST", Entry("fsti", {0, 0}) + Entry("fsdi", {4}) + Entry("fsui", {1})) +
+                       Section("BTCH", Entry("rom1", {0x1F, 0, 0, 0, 0, 0, 0, 0x28})) + B("[BPER]\r") +
+                       Section("BPID", Entry("pdmx", {5}) + Entry("pdmn", {9}) + B("[pdso]\x03")) + B("yy");
+    Recorder r;
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Parse(file.data(), file.size(), cfg, &r);
+    EXPECT_TRUE(r.has("outside 0+2")) << testing::PrintToString(r.lines);
+    EXPECT_TRUE(r.has("outside " + std::to_string(file.size() - 2) + "+2"));
+    EXPECT_TRUE(r.has("clamped BFST.fsti 0->1"));
+    EXPECT_TRUE(r.has("taken BFST.fsti 1"));
+    EXPECT_TRUE(r.has("not taken BFST.fsdi 4"));
+    EXPECT_TRUE(r.has("length BFST.fsui 1"));
+    EXPECT_TRUE(r.has("missing BFST.fstk"));
+    EXPECT_TRUE(r.has("rejected BTCH.rom1 280000000000001F"));
+    EXPECT_TRUE(r.has("no trailer BPER"));
+    EXPECT_TRUE(r.has("missing BMQT"));
+    EXPECT_TRUE(r.has("clamped BPID.pdmx 5->6"));
+    EXPECT_TRUE(r.has("clamped BPID.pdmn 9->5"));
+    EXPECT_TRUE(r.has("length BPID.pdso 0 unclosed"));
+    EXPECT_TRUE(r.has("missing BPER.pron"));
+    // Only the stray bytes: the BPER header is part of its (trailer-less) section.
+    size_t outside = 0;
+    for (const std::string& line : r.lines) outside += line.starts_with("outside ");
+    EXPECT_EQ(outside, 2u) << testing::PrintToString(r.lines);
+}
+
+TEST(Parse, WrittenFileHasNothingOutsideItsSections) {
+    const Bytes file = Savetofile(Defaults());
+    Recorder r;
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Parse(file.data(), file.size(), cfg, &r);
+    for (const std::string& line : r.lines) {
+        EXPECT_FALSE(line.starts_with("outside")) << line;
+        EXPECT_FALSE(line.starts_with("missing")) << line;
+        EXPECT_FALSE(line.starts_with("length")) << line;
+    }
+    EXPECT_EQ(r.lines.size(), FileLayout().entries.size()); // one "taken" per entry
+}
+
+TEST(ApplyEntryRule, AppliesOneEntrysRule) {
+    DeviceConfig_t cfg = Defaults();
+    const SectionInstance* stage5 = FindSection("BOT5");
+    ASSERT_NE(stage5, nullptr);
+    const EntryInstance* obes = FindEntry(*stage5, "obes");
+    ASSERT_NE(obes, nullptr);
+    const uint8_t big[2] = {0xFF, 0xFF};
+    EXPECT_TRUE(ApplyEntryRule(*obes, big, 2, cfg));
+    EXPECT_EQ(cfg.BOTx[4].obes, 1000);
+    EXPECT_FALSE(ApplyEntryRule(*obes, big, 1, cfg));
+    EXPECT_EQ(cfg.BOTx[4].obes, 1000);
+    const EntryInstance* omeo = FindEntry(*stage5, "omeo");
+    const uint8_t six = 6;
+    EXPECT_FALSE(ApplyEntryRule(*omeo, &six, 1, cfg));
+    EXPECT_EQ(cfg.BOTx[4].omeo, 1u);
+    EXPECT_EQ(FindEntry(*stage5, "rom1"), nullptr);
+    EXPECT_EQ(FindSection("BOT9"), nullptr);
+}
+
+// The locator exactly as its algorithm reads, byte by byte.
+LocatedRange NaiveLocate(const Bytes& buf, std::string_view name, size_t a, size_t b) {
+    const std::string open = "[" + std::string(name) + "]";
+    const std::string close = "[/" + std::string(name) + "]";
+    const int64_t last = std::min<int64_t>(static_cast<int64_t>(a + b), static_cast<int64_t>(buf.size()) - 7);
+    for (int64_t j = static_cast<int64_t>(a); j <= last; ++j) {
+        if (std::memcmp(buf.data() + j, open.data(), 6) != 0) continue;
+        const auto s = static_cast<size_t>(j + 6);
+        for (int64_t k = static_cast<int64_t>(s); k <= last; ++k)
+            if (std::memcmp(buf.data() + k, close.data(), 7) == 0) return {s, static_cast<size_t>(k) - s, true};
+        return {s, 0, false};
+    }
+    return {};
+}
+
+TEST(LocateEntry, FollowsItsAlgorithm) {
+    struct Case {
+        const char* what;
+        Bytes buf;
+        size_t a, b;
+        size_t start, length;
+    };
+    const Bytes entry = Entry("abcd", {1, 2});
+    const Case cases[] = {
+        {"whole entry", entry, 0, entry.size(), 6, 2},
+        {"first occurrence", entry + Entry("abcd", {3}), 0, 100, 6, 2},
+        {"too short a buffer", B("[abcd]"), 0, 6, 0, 0},
+        {"opening at L - 7", B("[abcd]x"), 0, 7, 6, 0},
+        {"opening in the last 6 bytes", B("xx[abcd]"), 0, 8, 0, 0},
+        {"closing ending the buffer", B("[abcd]xx[/abcd]"), 0, 15, 6, 2},
+        {"closing at L - 7 found", B("[abcd]xx[/abcd]\r"), 0, 16, 6, 2},
+        {"range bound cuts the closing", entry, 0, 7, 6, 0},
+        {"closing starting at the bound", entry, 0, 8, 6, 2},
+        {"opening before the range", entry + B("        "), 1, 20, 0, 0},
+        {"opening at the bound", B("  [abcd][/abcd]\r\r\r"), 0, 2, 8, 0},
+        {"closing before opening ignored", B("[/abcd]") + entry, 0, 50, 13, 2},
+        {"nested opening inside value", B("[abcd][abcd][/abcd]\r"), 0, 20, 6, 6},
+        {"empty value", B("[abcd][/abcd]\r"), 0, 14, 6, 0},
+    };
+    for (const Case& c : cases) {
+        const LocatedRange r = LocateEntry(c.buf.data(), c.buf.size(), "abcd", c.a, c.b);
+        EXPECT_EQ(r.start, c.start) << c.what;
+        EXPECT_EQ(r.length, c.length) << c.what;
+        const LocatedRange n = NaiveLocate(c.buf, "abcd", c.a, c.b);
+        EXPECT_EQ(r.start, n.start) << c.what;
+        EXPECT_EQ(r.length, n.length) << c.what;
+    }
+}
+
+TEST(LocateEntry, AgreesWithTheAlgorithmOnTagSoup) {
+    std::mt19937 rng(12345);
+    const char alphabet[] = "[]/ab";
+    for (int round = 0; round < 3000; ++round) {
+        Bytes buf(rng() % 80);
+        for (uint8_t& byte : buf) byte = static_cast<uint8_t>(alphabet[rng() % 5]);
+        // Plant a few real tags so that hits are common.
+        for (int t = 0; t < 3 && buf.size() > 8; ++t) {
+            const std::string tag = rng() % 2 ? "[abab]" : "[/abab]";
+            const size_t at = rng() % (buf.size() - tag.size() + 1);
+            std::memcpy(buf.data() + at, tag.data(), tag.size());
+        }
+        const size_t a = buf.empty() ? 0 : rng() % buf.size();
+        const size_t b = rng() % 90;
+        const LocatedRange r = LocateEntry(buf.data(), buf.size(), "abab", a, b);
+        const LocatedRange n = NaiveLocate(buf, "abab", a, b);
+        ASSERT_EQ(r.start, n.start) << round;
+        ASSERT_EQ(r.length, n.length) << round;
+        ASSERT_EQ(r.closed, n.closed) << round;
+    }
+}
+
+// The indexed parse and the one that searches every entry on its own must agree on any input.
+TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
+    std::mt19937 rng(2024);
+    const Bytes good = Savetofile(EveryFieldChanged());
+    const auto& entries = FileLayout().entries;
+    for (int round = 0; round < 400; ++round) {
+        Bytes file = good;
+        const int edits = 1 + static_cast<int>(rng() % 20);
+        for (int i = 0; i < edits && !file.empty(); ++i) {
+            const size_t at = rng() % file.size();
+            switch (rng() % 5) {
+            case 0: file[at] = static_cast<uint8_t>(rng()); break;
+            case 1: file.erase(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(std::min(file.size(), at + rng() % 40))); break;
+            case 2: {
+                const EntryInstance& e = entries[rng() % entries.size()];
+                const Bytes tag = rng() % 2 ? B("[") + B(TagText(e.tag)) + B("]") : B("[/") + B(TagText(e.tag)) + B("]");
+                file.insert(file.begin() + static_cast<long>(at), tag.begin(), tag.end());
+                break;
+            }
+            case 3: {
+                const SectionInstance& s = FileLayout().sections[rng() % FileLayout().sections.size()];
+                const Bytes tag = rng() % 2 ? B("[") + B(TagText(s.name)) + B("]") : B("[/") + B(TagText(s.name)) + B("]");
+                file.insert(file.begin() + static_cast<long>(at), tag.begin(), tag.end());
+                break;
+            }
+            default: {
+                const size_t from = rng() % file.size();
+                const size_t n = std::min<size_t>(rng() % 300, file.size() - from);
+                const Bytes piece(file.begin() + static_cast<long>(from), file.begin() + static_cast<long>(from + n));
+                file.insert(file.begin() + static_cast<long>(at), piece.begin(), piece.end());
+            }
+            }
+        }
+        DeviceConfig_t indexed = ProgramStartConfig(), searched = ProgramStartConfig();
+        Recorder ri, rs;
+        Parse(file.data(), file.size(), indexed, &ri);
+        ParseBySearch(file.data(), file.size(), searched, &rs);
+        ASSERT_TRUE(SameRecord(indexed, searched)) << round << ": " << FirstDifference(indexed, searched);
+        ASSERT_EQ(ri.lines, rs.lines) << round;
+    }
+}
+
+TEST(ReadFileBytes, ReadsWholeFilesAndRefusesMissingOnes) {
+    EXPECT_FALSE(ReadFileBytes("/nonexistent/dir/file.lcfg").has_value());
+    const std::string path = testing::TempDir() + "read_file_bytes.lcfg";
+    const Bytes file = Savetofile(Defaults());
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    }
+    const auto read = ReadFileBytes(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, file);
+    std::remove(path.c_str());
+}
+
+} // namespace
