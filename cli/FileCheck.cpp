@@ -1,0 +1,129 @@
+#include "cli/FileCheck.h"
+
+#include "convert/Cp1251.h"
+#include "convert/NumberText.h"
+#include "convert/SensorId.h"
+#include "file/Loadfromfile.h"
+#include "file/Tegi.h"
+#include "model/Def_global.h"
+#include "model/Limits.h"
+
+#include <functional>
+#include <set>
+
+namespace {
+
+std::string SectionName(const SectionInstance& s) { return std::string(TagText(s.name)); }
+
+std::string EntryName(const EntryInstance& e) {
+    return SectionName(FileLayout().sections[static_cast<size_t>(e.sectionIndex)]) + " " +
+           std::string(TagText(e.tag));
+}
+
+std::string Escaped(const std::string& utf8) {
+    std::string text = "\"";
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (u < 0x20) {
+            text += "\\u00" + HexText(u, 2);
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+class Finder : public LoadObserver {
+public:
+    Finder(const uint8_t* bytes, size_t length, const DeviceConfig_t& cfg) : bytes_(bytes), length_(length), cfg_(cfg) {}
+
+    std::vector<std::string> findings;
+    // Lines whose end needs the record as it stands after the load.
+    std::vector<std::pair<size_t, std::function<std::string()>>> completions;
+
+    void sectionMissing(const SectionInstance& s) override { findings.push_back(SectionName(s) + ": section missing"); }
+    void trailerMissing(const SectionInstance& s) override {
+        findings.push_back(SectionName(s) + ": no trailer, so none of its entries is taken");
+        silenced_.insert(&s - FileLayout().sections.data());
+    }
+    void entryMissing(const EntryInstance& e) override {
+        if (!silent(e)) findings.push_back(EntryName(e) + ": entry missing");
+    }
+    void wrongLength(const EntryInstance& e, size_t length, bool closed) override {
+        if (silent(e)) return;
+        if (!closed) {
+            findings.push_back(EntryName(e) + ": no closing tag inside its section");
+            return;
+        }
+        findings.push_back(EntryName(e) + ": value of " + std::to_string(length) + " bytes, " +
+                           std::to_string(e.entry->width) + " expected");
+    }
+    void notTaken(const EntryInstance& e, int64_t value) override {
+        keeping(e, EntryName(e) + ": " + IntegerText(value) + " not taken");
+    }
+    void identifierRejected(const EntryInstance& e, uint64_t romx) override {
+        keeping(e, EntryName(e) + ": identifier " + SensorIdToText(romx) + " rejected (check byte)");
+    }
+    void clamped(const EntryInstance& e, int64_t from, int64_t to) override {
+        if (taken_.count(&e))
+            findings.push_back(EntryName(e) + ": moved " + IntegerText(from) + " -> " + IntegerText(to) +
+                               " by the rule of a later entry");
+        else
+            findings.push_back(EntryName(e) + ": clamped " + IntegerText(from) + " -> " + IntegerText(to));
+    }
+    void taken(const EntryInstance& e, int64_t) override {
+        taken_.insert(&e);
+        if (e.entry->kind == FieldKind::Name) nameTaken(e);
+    }
+    void outsideSections(size_t start, size_t length) override {
+        findings.push_back("bytes " + std::to_string(start) + ".." + std::to_string(start + length - 1) + " (" +
+                           std::to_string(length) + ") lie outside every section and are ignored");
+    }
+
+private:
+    bool silent(const EntryInstance& e) const { return silenced_.count(static_cast<size_t>(e.sectionIndex)) != 0; }
+
+    void keeping(const EntryInstance& e, std::string line) {
+        findings.push_back(std::move(line));
+        completions.emplace_back(findings.size() - 1, [this, &e] {
+            const std::string kept = e.entry->kind == FieldKind::SensorId ? SensorIdToText(FieldAddress(cfg_, e))
+                                                                        : IntegerText(FieldNumber(cfg_, e));
+            return "; " + kept + " stays";
+        });
+    }
+
+    // The reader's clean-up turns control bytes of a name into blanks: find the bytes it took.
+    void nameTaken(const EntryInstance& e) {
+        const SectionInstance& section = FileLayout().sections[static_cast<size_t>(e.sectionIndex)];
+        const LocatedRange s = LocateEntry(bytes_, length_, TagText(section.name), 0, length_);
+        const LocatedRange v = LocateEntry(bytes_, length_, TagText(e.tag), s.start, s.length);
+        if (v.start == 0 || v.length != e.entry->width) return;
+        const uint8_t* raw = bytes_ + v.start;
+        bool cleaned = false;
+        for (size_t i = 0; i < v.length; ++i)
+            if (raw[i] < Limits::BTCH::NameMinByte) cleaned = true;
+        if (!cleaned) return;
+        findings.push_back(EntryName(e) + ": " + Escaped(Cp1251ToUtf8(raw, v.length)) + " -> " +
+                           Escaped(Cp1251ToUtf8(FieldAddress(cfg_, e), e.entry->width)) +
+                           " (bytes below 0x20 become blanks)");
+    }
+
+    const uint8_t* bytes_;
+    size_t length_;
+    const DeviceConfig_t& cfg_;
+    std::set<size_t> silenced_;
+    std::set<const EntryInstance*> taken_;
+};
+
+} // namespace
+
+std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Finder finder(bytes, length, cfg);
+    Parse(bytes, length, cfg, &finder);
+    for (const auto& [index, complete] : finder.completions) finder.findings[index] += complete();
+    return finder.findings;
+}

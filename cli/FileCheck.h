@@ -1,0 +1,13 @@
+// What the loader would make of a configuration file, finding by finding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One line per thing the Open command would change, drop or ignore: sections missing or without a
+// trailer, entries missing, of the wrong length, not taken or clamped, identifiers rejected, place
+// names whose control bytes become blanks, and bytes outside every section. Empty: the file loads
+// unchanged.
+std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length);

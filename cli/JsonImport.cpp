@@ -1,0 +1,267 @@
+#include "cli/JsonImport.h"
+
+#include "convert/Cp1251.h"
+#include "convert/NumberText.h"
+#include "convert/SensorId.h"
+#include "file/Loadfromfile.h"
+#include "file/Tegi.h"
+#include "model/Limits.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace {
+
+// What the loading rule did to one entry.
+enum class Outcome { Stored, Clamped, NotTaken, Rejected };
+
+struct Event {
+    Outcome outcome = Outcome::Stored;
+    const EntryInstance* by = nullptr; // another entry whose rule moved this one
+};
+
+size_t IndexOf(const EntryInstance& e) { return static_cast<size_t>(&e - FileLayout().entries.data()); }
+
+class Recorder : public LoadObserver {
+public:
+    std::map<size_t, Event> events;
+    const EntryInstance* current = nullptr;
+
+    void clamped(const EntryInstance& e, int64_t, int64_t) override {
+        Event& ev = events[IndexOf(e)];
+        ev.outcome = Outcome::Clamped;
+        if (&e != current) ev.by = current;
+    }
+    void notTaken(const EntryInstance& e, int64_t) override { events[IndexOf(e)].outcome = Outcome::NotTaken; }
+    void identifierRejected(const EntryInstance& e, uint64_t) override {
+        events[IndexOf(e)].outcome = Outcome::Rejected;
+    }
+};
+
+bool IsSecret(const EntryInstance& e) {
+    const std::string_view tag = TagText(e.tag);
+    return tag == "mqpw" || tag == "mqpm";
+}
+
+std::string KeyOf(const EntryInstance& e) {
+    return std::string(TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name)) + "." +
+           std::string(TagText(e.tag));
+}
+
+std::string Quoted(const std::string& utf8) {
+    std::string text = "\"";
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            text += "\\u00" + HexText(u, 2);
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
+}
+
+// Characters a text may hold: one less than its bytes (two less for the broker), so a zero follows.
+size_t TextCapacity(const EntryInstance& e) {
+    if (TagText(e.tag) == "mqsr") return Limits::BMQT::mqsrMaxChars;
+    return static_cast<size_t>(e.entry->width) - 1;
+}
+
+// The value bytes as a file entry would carry them, or an error text.
+struct Converted {
+    std::vector<uint8_t> bytes;
+    int64_t number = 0; // for numeric fields: the number the JSON gave
+    std::string error;
+};
+
+Converted Convert(const EntryInstance& e, const QJsonValue& value) {
+    const EntryDef& d = *e.entry;
+    Converted out;
+    switch (d.kind) {
+    case FieldKind::Unsigned:
+    case FieldKind::Signed: {
+        if (!value.isDouble()) {
+            out.error = "not a number";
+            return out;
+        }
+        const double v = value.toDouble();
+        if (!std::isfinite(v) || std::trunc(v) != v) {
+            out.error = "not a whole number";
+            return out;
+        }
+        const int bits = 8 * d.size;
+        const double lo = d.kind == FieldKind::Signed ? -std::ldexp(1.0, bits - 1) : 0.0;
+        const double hi = (d.kind == FieldKind::Signed ? std::ldexp(1.0, bits - 1) : std::ldexp(1.0, bits)) - 1;
+        if (v < lo || v > hi) {
+            out.error = "does not fit the field (" + IntegerText(static_cast<int64_t>(lo)) + ".." +
+                        IntegerText(static_cast<int64_t>(hi)) + ")";
+            return out;
+        }
+        out.number = static_cast<int64_t>(v);
+        // The file carries the least significant bytes, and so does the loader's rule.
+        auto u = static_cast<uint64_t>(out.number);
+        for (int i = 0; i < d.width; ++i, u >>= 8) out.bytes.push_back(static_cast<uint8_t>(u));
+        return out;
+    }
+    case FieldKind::SensorId: {
+        const std::string text = value.isString() ? value.toString().toStdString() : std::string();
+        uint64_t id = 0;
+        bool good = value.isString() && text.size() == 16;
+        for (char c : text) {
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0) good = false;
+            id = id << 4 | static_cast<uint64_t>(digit & 15);
+        }
+        if (!good) {
+            out.error = "not 16 hexadecimal digits";
+            return out;
+        }
+        for (int i = 0; i < 8; ++i, id >>= 8) out.bytes.push_back(static_cast<uint8_t>(id));
+        return out;
+    }
+    case FieldKind::Name:
+    case FieldKind::Text: {
+        if (!value.isString()) {
+            out.error = "not a text";
+            return out;
+        }
+        std::optional<std::vector<uint8_t>> bytes = Utf8ToCp1251(value.toString().toStdString());
+        if (!bytes) {
+            out.error = "holds a character that code page 1251 does not have";
+            return out;
+        }
+        const size_t capacity = d.kind == FieldKind::Name ? d.width : TextCapacity(e);
+        if (bytes->size() > capacity) {
+            out.error = "text too long (" + std::to_string(bytes->size()) + " characters, at most " +
+                        std::to_string(capacity) + ")";
+            return out;
+        }
+        // Names are padded with blanks, texts with zero bytes, as the window stores them.
+        bytes->resize(d.width, d.kind == FieldKind::Name ? ' ' : 0);
+        out.bytes = std::move(*bytes);
+        return out;
+    }
+    }
+    out.error = "cannot be imported";
+    return out;
+}
+
+// A value as export writes it, for the notes.
+std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t number) {
+    switch (e.entry->kind) {
+    case FieldKind::Unsigned:
+    case FieldKind::Signed: return IntegerText(number);
+    case FieldKind::SensorId: return SensorIdToText(bytes);
+    case FieldKind::Name: return Quoted(Cp1251ToUtf8(bytes, e.entry->width));
+    case FieldKind::Text: return IsSecret(e) ? "(password)" : Quoted(Cp1251FieldToUtf8(bytes, e.entry->width));
+    }
+    return {};
+}
+
+bool IsNumeric(const EntryInstance& e) {
+    return e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed;
+}
+
+} // namespace
+
+ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
+    ImportOutcome result;
+    QJsonParseError parseError;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        result.error = "not valid JSON at offset " + std::to_string(parseError.offset) + ": " +
+                       parseError.errorString().toStdString();
+        return result;
+    }
+    if (!doc.isObject()) {
+        result.error = "the JSON is not one object of sections";
+        return result;
+    }
+
+    std::map<size_t, Converted> values; // by index into FileLayout().entries
+    const QJsonObject root = doc.object();
+    for (auto s = root.begin(); s != root.end(); ++s) {
+        const std::string sectionKey = s.key().toStdString();
+        const SectionInstance* section = FindSection(sectionKey);
+        if (!section) {
+            result.error = sectionKey + ": unknown section";
+            return result;
+        }
+        if (!s.value().isObject()) {
+            result.error = sectionKey + ": not an object of fields";
+            return result;
+        }
+        const QJsonObject fields = s.value().toObject();
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            const std::string key = sectionKey + "." + f.key().toStdString();
+            const EntryInstance* entry = FindEntry(*section, f.key().toStdString());
+            if (!entry) {
+                result.error = key + ": unknown tag";
+                return result;
+            }
+            Converted converted = Convert(*entry, f.value());
+            if (!converted.error.empty()) {
+                result.error = key + ": " + converted.error;
+                return result;
+            }
+            values[IndexOf(*entry)] = std::move(converted);
+        }
+    }
+
+    cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    Recorder recorder;
+    const Layout& layout = FileLayout();
+    for (const SectionInstance& section : layout.sections) {
+        for (int index : section.readingOrder) {
+            const auto found = values.find(static_cast<size_t>(index));
+            if (found == values.end()) continue;
+            const EntryInstance& entry = layout.entries[static_cast<size_t>(index)];
+            recorder.current = &entry;
+            ApplyEntryRule(entry, found->second.bytes.data(), found->second.bytes.size(), cfg, &recorder);
+        }
+    }
+
+    for (const auto& [index, given] : values) {
+        const EntryInstance& entry = layout.entries[index];
+        const uint8_t* field = FieldAddress(cfg, entry);
+        const bool numeric = IsNumeric(entry);
+        const int64_t used = numeric ? FieldNumber(cfg, entry) : 0;
+        if (numeric ? used == given.number : std::memcmp(field, given.bytes.data(), given.bytes.size()) == 0)
+            continue;
+        const std::string from = ShownValue(entry, given.bytes.data(), given.number);
+        const std::string to = ShownValue(entry, field, used);
+        std::string what;
+        const auto ev = recorder.events.find(index);
+        const Outcome outcome = ev == recorder.events.end() ? Outcome::Stored : ev->second.outcome;
+        switch (outcome) {
+        case Outcome::Clamped:
+            what = ev->second.by ? from + " becomes " + to + " by the rule of " + std::string(TagText(ev->second.by->tag))
+                                 : from + " clamped to " + to;
+            break;
+        case Outcome::NotTaken: what = from + " not taken; " + to + " used"; break;
+        case Outcome::Rejected: what = from + " rejected (check byte); " + to + " used"; break;
+        case Outcome::Stored: what = from + " becomes " + to; break;
+        }
+        std::string key = KeyOf(entry);
+        key[4] = ' ';
+        result.notes.push_back(key + ": " + what);
+    }
+    result.ok = true;
+    return result;
+}
