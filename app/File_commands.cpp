@@ -50,14 +50,16 @@ FileWriteResult WriteFileReplacing(const QString& path, const QByteArray& bytes)
         return {FileWriteStatus::CannotCreate, QStringLiteral("the file is read-only")};
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {FileWriteStatus::CannotCreate, file.errorString()};
+    // Unbuffered: a buffered write fails only in commit's flush, which QSaveFile does not check.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {FileWriteStatus::CannotCreate, file.errorString()};
     // The file holds the WiFi and MQTT passwords in the clear.
     if (!exists && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return {FileWriteStatus::Failed, reason};
     }
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return {FileWriteStatus::Failed, reason};

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/File_commands.h"
+#include "convert/From_data_to_edit.h"
+#include "convert/NumberText.h"
+#include "file/Savetofile.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+const QString Filter = QStringLiteral("Файл конфигурации ЛИРВ (*.lcfg);;Все (*.*)");
+const QString Question = QStringLiteral("Файл существует, перезаписать?");
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray RecordBytes(const DeviceConfig_t& cfg) {
+    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// Root passes every permission check; for the checks to mean anything, become "nobody" meanwhile.
+// The saved user id stays root, so root can be taken back.
+class Unprivileged {
+public:
+    Unprivileged() {
+        if (::geteuid() == 0) dropped_ = ::setresuid(65534, 65534, 0) == 0;
+    }
+    ~Unprivileged() {
+        if (dropped_) {
+            EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        }
+    }
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool dropped_ = false;
+};
+
+// Writes beyond `bytes` of any file fail with EFBIG while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+class FileCommandTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // other users may pass through, for the tests that drop root
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        previousMask = ::umask(022);
+    }
+    void TearDown() override {
+        ::umask(previousMask);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        WindowFixture::TearDown();
+    }
+
+    QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    bool SaveTo(const QString& path, bool answer = true) {
+        platform.saveFileNames.push_back(path);
+        platform.answers.push_back(answer);
+        const bool result = SaveCommand(*window);
+        platform.answers.clear();
+        return result;
+    }
+
+    bool OpenFrom(const QString& path) {
+        platform.openFileNames.push_back(path);
+        return OpenCommand(*window);
+    }
+
+    QTemporaryDir dir;
+    mode_t previousMask = 0;
+};
+
+TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
+    window->Edit14->setText("12,34");
+    window->Edit73->setText("Home");
+    const QString path = PathOf("a.lcfg");
+    platform.saveFileNames.push_back(path);
+    window->Button4->click();
+
+    EXPECT_EQ(platform.saveFilters, QStringList({Filter, QStringLiteral("lcfg")}));
+    EXPECT_TRUE(platform.questions.isEmpty());
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 123);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("12,3"));
+
+    const QByteArray bytes = ReadAll(path);
+    ASSERT_EQ(bytes.size(), 5134);
+    EXPECT_TRUE(bytes.startsWith("[BTCH]\r"));
+    EXPECT_TRUE(bytes.endsWith("[/BMQT]\r\r"));
+    EXPECT_NE(bytes.indexOf(QByteArray("[fstk]\x7B\x00[/fstk]\r", 15)), -1);
+    EXPECT_NE(bytes.indexOf(QByteArray("[mqlw]Home\0\0\0\0\0\0\0\0\0\0[/mqlw]\r", 28)), -1);
+    EXPECT_EQ(bytes, RecordBytes(DeviceConfig));
+}
+
+TEST_F(FileCommandTest, NoDialogWhenAValueIsBad) {
+    window->Edit44->setText("z");
+    platform.saveFileNames.push_back(PathOf("bad.lcfg"));
+    EXPECT_FALSE(SaveCommand(*window));
+    EXPECT_TRUE(platform.saveFilters.isEmpty());
+    EXPECT_EQ(platform.errorBeeps, 1);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 6);
+    EXPECT_FALSE(QFile::exists(PathOf("bad.lcfg")));
+}
+
+TEST_F(FileCommandTest, CancelledDialogStillShowsTheRecord) {
+    window->Edit14->setText("12,34");
+    EXPECT_TRUE(SaveCommand(*window));
+    EXPECT_EQ(platform.saveFilters.size(), 2);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("12,3"));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(FileCommandTest, OverwriteOnlyWhenTheAnswerIsYes) {
+    const QString path = PathOf("same.lcfg");
+    ASSERT_TRUE(SaveTo(path));
+    EXPECT_TRUE(platform.questions.isEmpty());
+    const QByteArray first = ReadAll(path);
+
+    window->Edit14->setText("55,55");
+    EXPECT_FALSE(SaveTo(path, false));
+    EXPECT_EQ(platform.questions, QStringList({Question}));
+    EXPECT_EQ(ReadAll(path), first);
+    // declined: the window is not shown again
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("55,55"));
+
+    EXPECT_TRUE(SaveTo(path, true));
+    EXPECT_EQ(platform.questions.size(), 2);
+    EXPECT_NE(ReadAll(path), first);
+    EXPECT_EQ(ReadAll(path), RecordBytes(DeviceConfig));
+}
+
+TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
+    const QString path = PathOf("locked.lcfg");
+    WriteAll(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+    {
+        const Unprivileged nobody;
+        EXPECT_FALSE(SaveTo(path, false));
+    }
+    EXPECT_EQ(platform.questions, QStringList({Question}));
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+}
+
+TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
+    const QString existing = PathOf("kept.lcfg");
+    WriteAll(existing, "previous contents");
+    // the file itself may be written; only its folder refuses a new name
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    bool savedExisting = true;
+    bool savedNew = true;
+    {
+        const Unprivileged nobody;
+        savedExisting = SaveTo(existing, true);
+        savedNew = SaveTo(PathOf("new.lcfg"));
+    }
+    EXPECT_FALSE(savedExisting);
+    EXPECT_FALSE(savedNew);
+    EXPECT_EQ(platform.beeps, 2);
+    EXPECT_TRUE(platform.errors.isEmpty());
+    EXPECT_EQ(ReadAll(existing), QByteArray("previous contents"));
+    EXPECT_FALSE(QFile::exists(PathOf("new.lcfg")));
+}
+
+TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
+    const QString path = PathOf("readonly.lcfg");
+    WriteAll(path, "read only");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    // the folder itself is writable, so only the file's own mode protects it
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    bool saved = true;
+    {
+        const Unprivileged nobody;
+        saved = SaveTo(path, true);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(ReadAll(path), QByteArray("read only"));
+}
+
+TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
+    const QString path = PathOf("full.lcfg");
+    const QByteArray old = RecordBytes(ProgramStartConfig());
+    WriteAll(path, old);
+    window->Edit14->setText("77,7");
+    bool saved = true;
+    {
+        const FileSizeLimit limit(3000);
+        saved = SaveTo(path, true);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.errors.size(), 1);
+    EXPECT_TRUE(platform.errors[0].contains(path));
+    EXPECT_EQ(ReadAll(path), old);
+    // no half-written file is left beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("full.lcfg")}));
+}
+
+TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
+    const QString fresh = PathOf("fresh.lcfg");
+    ASSERT_TRUE(SaveTo(fresh));
+    EXPECT_EQ(ModeOf(fresh), 0600u);
+
+    const QString shared = PathOf("shared.lcfg");
+    WriteAll(shared, "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+    ASSERT_TRUE(SaveTo(shared, true));
+    EXPECT_EQ(ModeOf(shared), 0640u);
+    EXPECT_EQ(ReadAll(shared).size(), 5134);
+}
+
+TEST_F(FileCommandTest, SavedFileOpensToTheSameRecord) {
+    window->Edit14->setText("45,6");
+    window->ComboBox17->setCurrentIndex(4);
+    window->Edit2->setText("0000000000000000");
+    window->Edit76->setText("1883");
+    window->ComboBox29->setCurrentIndex(1); // "НЗ"
+    const QString path = PathOf("round.lcfg");
+    ASSERT_TRUE(SaveTo(path));
+    const QByteArray saved = RecordBytes(DeviceConfig);
+
+    DeviceConfig.BFST.fstk = 1;
+    DeviceConfig.BDIS.dico = 0;
+    FromDataToEdit(*window);
+    window->Edit15->setText("unsaved");
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(platform.openFilters, QStringList({Filter}));
+    EXPECT_EQ(RecordBytes(DeviceConfig), saved);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("45,6"));
+    EXPECT_EQ(window->Edit15->text(), QString::fromStdString(TenthsText(DeviceConfig.BFST.fstc, ",")));
+    EXPECT_EQ(window->ComboBox17->currentIndex(), 4);
+    EXPECT_EQ(window->Label106->text(), QStringLiteral("\"р\""));
+    EXPECT_EQ(window->Label107->text(), QStringLiteral("\"з\""));
+}
+
+TEST_F(FileCommandTest, ReadOnlyFileLoads) {
+    window->Edit14->setText("33,3");
+    const QString path = PathOf("ro.lcfg");
+    ASSERT_TRUE(SaveTo(path));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    DeviceConfig.BFST.fstk = 1;
+    bool opened = false;
+    {
+        const Unprivileged nobody;
+        opened = OpenFrom(path);
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
+}
+
+TEST_F(FileCommandTest, MissingFileChangesNothing) {
+    window->Edit14->setText("1,5");
+    window->ComboBox27->setCurrentIndex(1);
+    const QString label = window->Label104->text();
+    DeviceConfig.BFST.fstk = 42;
+    const QByteArray before = RecordBytes(DeviceConfig);
+    EXPECT_FALSE(OpenFrom(PathOf("nothing-here.lcfg")));
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(window->Label104->text(), label);
+    EXPECT_FALSE(OpenFrom(dir.path()));
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+}
+
+TEST_F(FileCommandTest, EmptyFileShowsTheDefaultsButKeepsTheNetworkAndOrdo) {
+    const QString path = PathOf("empty.lcfg");
+    WriteAll(path, QByteArray());
+    DeviceConfig.BFST.fstk = 5;
+    std::memcpy(DeviceConfig.BMQT.mqlw, "Keep\0\0\0\0\0\0\0\0\0\0", Text14Width);
+    DeviceConfig.BMQT.mqpt = 1883;
+    DeviceConfig.BOTx[3].ordo = 1;
+    DeviceConfig.BOTx[0].ordo = 1;
+    window->ComboBox19->setCurrentIndex(2);
+
+    EXPECT_TRUE(OpenFrom(path));
+    DeviceConfig_t expected = ProgramStartConfig();
+    SetDefaults(expected);
+    expected.BMQT = DeviceConfig.BMQT;
+    expected.BOTx[3].ordo = 1;
+    expected.BOTx[0].ordo = 1;
+    EXPECT_EQ(RecordBytes(DeviceConfig), RecordBytes(expected));
+    EXPECT_EQ(std::memcmp(DeviceConfig.BMQT.mqlw, "Keep", 5), 0);
+    EXPECT_EQ(window->Edit73->text(), QStringLiteral("Keep"));
+    EXPECT_EQ(window->Edit76->text(), QStringLiteral("1883"));
+    EXPECT_EQ(window->ComboBox19->currentIndex(), 0);
+    EXPECT_TRUE(window->CheckBox2->isChecked());
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("99,1"));
+}
+
+TEST_F(FileCommandTest, CancelledOpenStillSetsTheContactLabels) {
+    window->ComboBox27->setCurrentIndex(3); // "оНЗ"
+    window->ComboBox29->setCurrentIndex(0); // "НР"
+    window->Label104->setText("?");
+    window->Label106->setText("?");
+    EXPECT_TRUE(OpenCommand(*window));
+    EXPECT_EQ(window->Label104->text(), QStringLiteral("\"р\""));
+    EXPECT_EQ(window->Label105->text(), QStringLiteral("\"з\""));
+    EXPECT_EQ(window->Label106->text(), QStringLiteral("\"з\""));
+    EXPECT_EQ(window->Label107->text(), QStringLiteral("\"р\""));
+}
+
+} // namespace
