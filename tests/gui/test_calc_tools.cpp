@@ -77,11 +77,12 @@ TEST_F(CalcTools, InputsOutOfRangeAreBoundedInTheirEdits) {
 }
 
 TEST_F(CalcTools, TextThatIsNotANumberStopsAfterTheInputsBeforeIt) {
-    TypeInputs("700", "4,700", "abc", "9");
+    TypeInputs("700", "9", "abc", "9");
     MarkResults();
     window->Button7->click();
     EXPECT_EQ(window->Edit64->text(), QStringLiteral("650")) << "bounded before the stop";
-    EXPECT_EQ(window->Edit68->text(), QStringLiteral("9")) << "read after the bad one";
+    EXPECT_EQ(window->Edit67->text(), QStringLiteral("9")) << "the voltages come after P2";
+    EXPECT_EQ(window->Edit68->text(), QStringLiteral("9"));
     EXPECT_EQ(window->focusWidget(), window->Edit66);
     EXPECT_EQ(platform.errorBeeps, 1);
     ExpectResultsKept();
@@ -104,7 +105,7 @@ TEST_F(CalcTools, EqualPressuresGiveThatPressure) {
     EXPECT_EQ(window->Edit42->text(), QStringLiteral("12,50"));
 }
 
-TEST_F(CalcTools, EqualVoltagesShowTheFloatingPointErrorAndKeepTheResults) {
+TEST_F(CalcTools, FloatingPointErrorsAreShownAndKeepTheResults) {
     const struct {
         const char *p1, *u1, *p2, *u2;
         const char* text;
@@ -112,6 +113,7 @@ TEST_F(CalcTools, EqualVoltagesShowTheFloatingPointErrorAndKeepTheResults) {
         {"10,00", "1,0", "0,00", "1", "Floating point division by zero"},
         {"10,00", "7", "0,00", "5,500", "Floating point division by zero"}, // equal once bounded
         {"12,5", "1,0", "12,5", "1,0", "Invalid floating point operation"},
+        {"650", "1e-45", "0,00", "0", "Floating point overflow"}, // beyond single precision
     };
     for (const auto& c : cases) {
         platform.errors.clear();
@@ -160,8 +162,6 @@ TEST_F(CalcToolsWithPoint, FixedTextsUseTheRegionalSeparator) {
     EXPECT_EQ(window->Edit66->text(), QStringLiteral("0.00"));
     EXPECT_EQ(window->Edit67->text(), QStringLiteral("4.700"));
     EXPECT_EQ(window->Edit68->text(), QStringLiteral("0.200"));
-    window->Edit68->setText(QStringLiteral("8"));
-    window->Edit68->setText(QStringLiteral("0.200"));
     window->Edit67->setText(QStringLiteral("6"));
     window->Button7->click();
     EXPECT_EQ(window->Edit67->text(), QStringLiteral("5.500"));
