@@ -1,0 +1,234 @@
+// Judges what the rig's scenarios left behind: the reports the controller's USB side took, the
+// commands' outcomes, and the device programs' request logs.
+#include "rig_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rig::Report;
+
+const std::string Results = RIG_RESULTS_DIR;
+
+std::optional<std::string> Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Hex(const Report& r) {
+    std::string s;
+    char b[4];
+    for (uint8_t v : r) {
+        std::snprintf(b, sizeof b, "%02X ", v);
+        s += b;
+    }
+    return s;
+}
+
+// What one attached device program saw.
+struct Device {
+    std::vector<Report> reports;
+    std::size_t trailingBytes = 0; // bytes of a report that was not 41 bytes long
+    std::vector<std::string> setReports; // "SET_REPORT" lines of its log
+};
+
+// What one scenario left: the command's status and output and its devices.
+struct Scenario {
+    std::optional<int> status;
+    std::string stdoutText;
+    std::string stderrText;
+};
+
+class RigResults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Slurp(Results + "/finished"))
+            GTEST_FAIL() << "the rig did not run its scenarios; see the output of the test e2e.run and "
+                         << Results << "/console.log";
+    }
+
+    static Scenario Run(const std::string& name) {
+        Scenario s;
+        const std::string dir = Results + "/" + name;
+        if (const auto status = Slurp(dir + "/status"))
+            s.status = std::stoi(*status);
+        s.stdoutText = Slurp(dir + "/stdout").value_or("");
+        s.stderrText = Slurp(dir + "/stderr").value_or("");
+        if (!s.status)
+            ADD_FAILURE() << "the scenario " << name << " did not run; see " << Results << "/console.log";
+        else if (*s.status == 127)
+            ADD_FAILURE() << "the scenario " << name << " found no command: " << s.stderrText;
+        return s;
+    }
+
+    static Device DeviceOf(const std::string& scenario, const std::string& name) {
+        Device d;
+        const std::string dir = Results + "/" + scenario + "/" + name;
+        const std::string bytes = Slurp(dir + "/reports.bin").value_or("");
+        for (std::size_t at = 0; at + 41 <= bytes.size(); at += 41) {
+            Report r;
+            for (std::size_t i = 0; i < 41; ++i)
+                r[i] = static_cast<uint8_t>(bytes[at + i]);
+            d.reports.push_back(r);
+        }
+        d.trailingBytes = bytes.size() % 41;
+        std::istringstream log(Slurp(dir + "/device.log").value_or(""));
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind("SET_REPORT", 0) == 0)
+                d.setReports.push_back(line);
+        return d;
+    }
+
+    static std::string Describe(const Scenario& s) {
+        return "status " + (s.status ? std::to_string(*s.status) : std::string("missing")) +
+               ", stdout: " + s.stdoutText + ", stderr: " + s.stderrText;
+    }
+
+    // The command ran to its end and said it failed: not success, not killed by the time limit
+    // (124, 137) and not ended by a signal (128 + signal).
+    static void ExpectReportedFailure(const Scenario& s) {
+        ASSERT_TRUE(s.status.has_value()) << "the scenario did not run";
+        EXPECT_GE(*s.status, 1) << Describe(s);
+        EXPECT_LT(*s.status, 124) << "hung or crashed: " << Describe(s);
+        EXPECT_FALSE(s.stdoutText.empty()) << "no outcome line";
+    }
+
+    static void ExpectReports(const std::vector<Report>& got, const std::vector<Report>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_EQ(Hex(got[i]), Hex(want[i])) << "report " << i + 1;
+    }
+
+    // Every SET_REPORT the device saw was a feature report 0 of 41 bytes, taken whole.
+    static void ExpectCleanLog(const Device& d) {
+        EXPECT_EQ(d.trailingBytes, 0u);
+        for (const std::string& line : d.setReports)
+            EXPECT_NE(line.find(" 0x0300 41 "), std::string::npos) << line;
+    }
+
+    const rig::Values values = rig::RigValues();
+};
+
+TEST(RigFixture, FileHasTheWrittenLayout) {
+    const rig::Bytes file = rig::FileBytes(rig::RigValues());
+    ASSERT_EQ(file.size(), 5134u);
+    const struct {
+        const char* header;
+        std::size_t offset;
+    } sections[] = {{"[BTCH]\r", 0},    {"[BFST]\r", 407},  {"[BHEA]\r", 613},  {"[BDIS]\r", 896},
+                    {"[BOT1]\r", 942},  {"[BOT8]\r", 3812}, {"[BDO1]\r", 4222}, {"[BDO2]\r", 4334},
+                    {"[BDI1]\r", 4446}, {"[BDI3]\r", 4508}, {"[BPER]\r", 4539}, {"[BPSK]\r", 4602},
+                    {"[BPSA]\r", 4711}, {"[BPID]\r", 4774}, {"[BMQT]\r", 4946}};
+    for (const auto& s : sections)
+        EXPECT_EQ(std::string(file.begin() + static_cast<std::ptrdiff_t>(s.offset),
+                              file.begin() + static_cast<std::ptrdiff_t>(s.offset + 7)),
+                  s.header);
+    // The identifiers must pass the reader's check, or it would keep the default ones.
+    EXPECT_EQ(rig::SensorCrc({0x1E, 0, 0, 0, 0, 0, 0, 0x28}), 0x1E) << "the placeholder identifier";
+    const rig::Values values = rig::RigValues();
+    for (int n = 1; n <= 8; ++n) {
+        const rig::Bytes& id = values.at("BTCH").at("rom" + std::to_string(n));
+        EXPECT_EQ(rig::SensorCrc(id), id[0]) << "rom" << n;
+    }
+}
+
+TEST_F(RigResults, EveryTabArrivesByteForByte) {
+    const Scenario run = Run("all");
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const Device lirv = DeviceOf("all", "lirv");
+    uint16_t number = 1;
+    ExpectReports(lirv.reports, rig::ExpectedAllTabs(values, true, number));
+    ExpectCleanLog(lirv);
+}
+
+TEST_F(RigResults, OneTabWithoutTheVoltmeterPair) {
+    const Scenario run = Run("heater");
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const Device lirv = DeviceOf("heater", "lirv");
+    uint16_t number = 1;
+    ExpectReports(lirv.reports, rig::ExpectedTab(values, 2, false, number));
+    ExpectCleanLog(lirv);
+}
+
+TEST_F(RigResults, NothingAttachedFails) {
+    ExpectReportedFailure(Run("nodevice"));
+}
+
+TEST_F(RigResults, ALookAlikeWithAProductStringGetsNothing) {
+    ExpectReportedFailure(Run("lookalike"));
+    const Device look = DeviceOf("lookalike", "look");
+    EXPECT_TRUE(look.reports.empty());
+    EXPECT_TRUE(look.setReports.empty()) << look.setReports.front();
+}
+
+TEST_F(RigResults, OnlyTheControllerReceivesWhenALookAlikeIsAttachedToo) {
+    const Scenario run = Run("beside");
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    const Device lirv = DeviceOf("beside", "lirv");
+    const Device look = DeviceOf("beside", "look");
+    uint16_t number = 1;
+    ExpectReports(lirv.reports, rig::ExpectedTab(values, 5, false, number));
+    EXPECT_TRUE(look.setReports.empty()) << look.setReports.front();
+}
+
+TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
+    ExpectReportedFailure(Run("refused"));
+    const Device lirv = DeviceOf("refused", "lirv");
+    uint16_t number = 1;
+    std::vector<Report> want = rig::ExpectedAllTabs(values, false, number);
+    want.erase(want.begin() + 19);
+    ExpectReports(lirv.reports, want);
+    ASSERT_EQ(lirv.setReports.size(), 42u);
+    EXPECT_NE(lirv.setReports[19].find("refused"), std::string::npos) << lirv.setReports[19];
+}
+
+TEST_F(RigResults, ManySendsInOneProcessLeaveNoDescriptorOpen) {
+    const Scenario run = Run("repeat");
+    ASSERT_TRUE(run.status.has_value()) << "the scenario did not run";
+    int sends = 0, accepted = 0;
+    unsigned messages = 0;
+    std::size_t before = 0, after = 0;
+    ASSERT_EQ(std::sscanf(run.stdoutText.c_str(), "sends %d accepted %d messages %u fds %zu %zu",
+                          &sends, &accepted, &messages, &before, &after),
+              5)
+        << Describe(run);
+    EXPECT_EQ(sends, 200);
+    EXPECT_EQ(accepted, 200);
+    EXPECT_EQ(after, before) << run.stdoutText;
+    EXPECT_EQ(*run.status, 0) << Describe(run);
+
+    // The display tab of the defaults, numbered on from one send to the next.
+    rig::Values defaults = values;
+    defaults["BDIS"]["dico"] = {2};
+    defaults["BDIS"]["dicu"] = {0};
+    std::vector<Report> want;
+    uint16_t number = 1;
+    for (int i = 0; i < 200; ++i)
+        for (const Report& r : rig::ExpectedTab(defaults, 3, false, number))
+            want.push_back(r);
+    const Device lirv = DeviceOf("repeat", "lirv");
+    ExpectReports(lirv.reports, want);
+}
+
+TEST_F(RigResults, TheDeviceLeavingDuringASendIsAFailureNotAHang) {
+    ExpectReportedFailure(Run("unbind"));
+    const Device lirv = DeviceOf("unbind", "lirv");
+    uint16_t number = 1;
+    const std::vector<Report> all = rig::ExpectedAllTabs(values, true, number);
+    ASSERT_GE(lirv.reports.size(), 10u);
+    ASSERT_LT(lirv.reports.size(), all.size());
+    ExpectReports(lirv.reports, std::vector<Report>(all.begin(), all.begin() +
+                                                                  static_cast<std::ptrdiff_t>(lirv.reports.size())));
+}
+
+} // namespace

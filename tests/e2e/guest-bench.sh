@@ -1,0 +1,42 @@
+# The rig's benchmarks, in one boot. Figures go to OUT/figures.txt (and the console).
+OUT=$1
+. "$OUT/rig.env"
+. "$RIG_SRC/guest-lib.sh"
+
+RAW=$OUT/figures.raw
+: >"$RAW"
+gadget_make lirv
+
+# The controller and four other HID interfaces; the device side records into memory.
+others_start 4 || note "the other HID interfaces did not appear"
+if attach lirv 0 /tmp/bench-lirv; then
+  "$RIG_BENCH" --figures="$RAW" \
+    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs)$' >"$OUT/with-controller.txt" 2>&1
+  cat "$OUT/with-controller.txt"
+fi
+detach lirv
+others_stop
+
+# No controller, thirty other HID interfaces.
+if others_start 30; then
+  timeout -k 5 1200 "$RIG_BENCH" --figures="$RAW" \
+    --benchmark_filter='^send_all_tabs_no_controller$' >"$OUT/no-controller.txt" 2>&1 ||
+    echo "send_all_tabs_no_controller: stopped or failed (status $?)" >>"$OUT/no-controller.txt"
+  cat "$OUT/no-controller.txt"
+else
+  note "the thirty other HID interfaces did not appear"
+fi
+others_stop
+
+awk '
+  { ms[$1] = $2 }
+  END {
+    f = ms["floor_42_reports_open_handle"]; s = ms["send_all_tabs"]; n = ms["send_all_tabs_no_controller"]
+    if (f != "") printf "floor: 42 feature reports on one open handle   %10.1f ms\n", f
+    if (s != "") printf "send of all tabs, controller + 4 others         %10.1f ms\n", s
+    if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 2)\n", s / f
+    if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 1000)\n", n
+    else print "send of all tabs, no controller, 30 others: no figure (see no-controller.txt)"
+  }' "$RAW" >"$OUT/figures.txt"
+cat "$OUT/figures.txt" | sed 's/^/rig: /'
+touch "$OUT/finished"

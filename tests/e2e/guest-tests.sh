@@ -1,0 +1,59 @@
+# The rig's test scenarios, all in one boot; e2e_rig_test on the host judges what they leave in OUT.
+# Each scenario gets a folder with the command's status, stdout and stderr, and for every attached
+# device program the reports it took (reports.bin) and its request log (device.log).
+OUT=$1
+. "$OUT/rig.env"
+. "$RIG_SRC/guest-lib.sh"
+
+note "kernel $(uname -r)"
+# The host's root is read-only here; the command may open the file for update.
+CFG=/tmp/rig.lcfg
+cp "$RIG_CONFIG" "$CFG"
+SEND="$RIG_LIRVCTL send $CFG"
+
+gadget_make lirv
+gadget_make look "LIRV clone"
+
+# Nothing with the controller's ids attached.
+run_in "$OUT/nodevice" 120 $SEND --voltmeter
+
+# Only a device that has the controller's ids and manufacturer, but a product string.
+attach look 0 "$OUT/lookalike/look" &&
+  run_in "$OUT/lookalike" 120 $SEND --voltmeter
+detach look
+
+# The controller, with four other HID interfaces present: every tab, voltmeter pair included.
+others_start 4 || note "the other HID interfaces did not appear"
+attach lirv 0 "$OUT/all/lirv" &&
+  run_in "$OUT/all" 300 $SEND --voltmeter
+detach lirv
+others_stop
+
+# One tab without the voltmeter pair.
+attach lirv 0 "$OUT/heater/lirv" &&
+  run_in "$OUT/heater" 120 $SEND --tab 2
+detach lirv
+
+# The look-alike enumerated beside the controller: only the controller may receive anything.
+attach look 0 "$OUT/beside/look" &&
+  attach lirv 1 "$OUT/beside/lirv" &&
+  run_in "$OUT/beside" 120 $SEND --tab 5
+detach lirv
+detach look
+
+# The controller refuses the 20th report of the send.
+attach lirv 0 "$OUT/refused/lirv" --refuse 20 &&
+  run_in "$OUT/refused" 300 $SEND
+detach lirv
+
+# Many sends in one process: the transport opens and closes the device for every message.
+attach lirv 0 "$OUT/repeat/lirv" &&
+  run_in "$OUT/repeat" 600 "$RIG_REPEAT" 200 3
+detach lirv
+
+# The device leaves the bus after its 10th report.
+attach lirv 0 "$OUT/unbind/lirv" --unbind-after 10 &&
+  run_in "$OUT/unbind" 120 $SEND --voltmeter
+detach lirv
+
+touch "$OUT/finished"

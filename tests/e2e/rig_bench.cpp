@@ -1,0 +1,107 @@
+// Speed of a send in the rig, beside the floor of the same boot: 42 feature reports on one handle
+// that is already open.
+//   rig_bench [--figures=FILE] [benchmark flags]
+// FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time).
+#include "device/Sender_to_lirv.h"
+#include "device/Usb_trans.h"
+#include "model/Def_global.h"
+
+#include <benchmark/benchmark.h>
+#include <hidapi/hidapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Floor(benchmark::State& state) {
+    std::string path;
+    hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
+    if (all && all->path)
+        path = all->path;
+    hid_free_enumeration(all);
+    hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
+    if (!h) {
+        state.SkipWithError("no controller to open");
+        return;
+    }
+    uint8_t report[MessageSize + 1] = {};
+    report[4] = MessageKindByte;
+    for (auto _ : state) {
+        for (int i = 0; i < 42; ++i) {
+            report[2] = static_cast<uint8_t>(i);
+            if (hid_send_feature_report(h, report, sizeof report) != static_cast<int>(sizeof report))
+                state.SkipWithError("a feature report was refused");
+        }
+    }
+    hid_close(h);
+}
+
+void SendAllTabs(benchmark::State& state, bool controllerExpected) {
+    SetDefaults(DeviceConfig);
+    SendScope scope;
+    scope.allTabs = true;
+    for (auto _ : state) {
+        const SendResult r = SendConfiguration(scope);
+        if (r.ok != controllerExpected)
+            state.SkipWithError(controllerExpected ? "the send failed" : "a controller accepted");
+        if (r.sent != 42)
+            state.SkipWithError("the send did not offer 42 messages");
+    }
+}
+
+BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
+    ->Name("send_all_tabs")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(SendAllTabs, without_controller, false)
+    ->Name("send_all_tabs_no_controller")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// Keeps each benchmark's time per iteration beside the console output.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> milliseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string figures;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--figures=", 10) == 0)
+            figures = argv[i] + 10;
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 2;
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    if (!figures.empty()) {
+        std::FILE* f = std::fopen(figures.c_str(), "a");
+        if (!f)
+            return 1;
+        for (const auto& [name, ms] : recorder.milliseconds)
+            std::fprintf(f, "%s %.3f\n", name.c_str(), ms);
+        std::fclose(f);
+    }
+    return 0;
+}
