@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QEnterEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -210,6 +211,10 @@ TForm1::TForm1(QWidget* parent)
     PageControl1->setGeometry(0, TabBarHeight, PagesWidth, ClientHeight - TabBarHeight);
     PageControl1->setDocumentMode(true);
     PageControl1->tabBar()->hide();
+    // The pages are chosen with the tab buttons or Ctrl+Tab; Tab itself walks the controls only.
+    PageControl1->setFocusPolicy(Qt::NoFocus);
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    PageControl1->installEventFilter(this);
 
     Tab_ChanelT = MakePage(PageControl1, "Tab_ChanelT", QStringLiteral("Каналы температуры"));
     Tab_FStop = MakePage(PageControl1, "Tab_FStop", QStringLiteral("Уставки останова"));
@@ -428,60 +433,60 @@ void TForm1::BuildStage()
     MakeLabel(page, QStringLiteral("Номер отбора"), 10, 4, 120);
     ComboBox19 = MakeList<TNotifyComboBox>(page, "ComboBox19", Digits(), 134, 4, 60);
 
-    Panel19 = MakePanel(page, "Panel19", 4, 32, 470, 138);
-    MakeLabel(Panel19, QStringLiteral("Скорость от Ткуба"), 8, 6, 165);
-    ComboBox20 = MakeList(Panel19, "ComboBox20", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 176, 6, 74);
-    MakeLabel(Panel19, QStringLiteral("Период, с"), 262, 6, 120);
-    Edit23 = MakeEdit(Panel19, "Edit23", 4, 384, 6, 56);
-    MakeLabel(Panel19, QStringLiteral("Начальная скорость,%"), 8, 38, 175);
-    Edit24 = MakeEdit(Panel19, "Edit24", 5, 184, 38, 56);
-    MakeLabel(Panel19, QStringLiteral("Мин-ная скорость,%"), 262, 38, 160);
-    Edit25 = MakeEdit(Panel19, "Edit25", 5, 384, 38, 56);
-    MakeLabel(Panel19, QStringLiteral("Шаг пониж.,%(абс)"), 8, 70, 175);
-    Edit26 = MakeEdit(Panel19, "Edit26", 5, 184, 70, 56);
-    MakeLabel(Panel19, QStringLiteral("Серво,%"), 262, 70, 120);
-    Edit32 = MakeEdit(Panel19, "Edit32", 3, 384, 70, 56);
-    MakeLabel(Panel19, QStringLiteral("Стаб-ция, мин"), 8, 102, 130);
+    Panel19 = MakePanel(page, "Panel19", 4, 32, 484, 140);
+    MakeLabel(Panel19, QStringLiteral("Скорость от Ткуба"), 8, 6, 150);
+    ComboBox20 = MakeList(Panel19, "ComboBox20", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 160, 6, 80);
+    MakeLabel(Panel19, QStringLiteral("Период, с"), 268, 6, 146);
+    Edit23 = MakeEdit(Panel19, "Edit23", 4, 416, 6, 56);
+    MakeLabel(Panel19, QStringLiteral("Начальная скорость,%"), 8, 38, 166);
+    Edit24 = MakeEdit(Panel19, "Edit24", 5, 176, 38, 56);
+    MakeLabel(Panel19, QStringLiteral("Мин-ная скорость,%"), 268, 38, 146);
+    Edit25 = MakeEdit(Panel19, "Edit25", 5, 416, 38, 56);
+    MakeLabel(Panel19, QStringLiteral("Шаг пониж.,%(абс)"), 8, 70, 166);
+    Edit26 = MakeEdit(Panel19, "Edit26", 5, 176, 70, 56);
+    MakeLabel(Panel19, QStringLiteral("Серво,%"), 416, 70, 64);
+    Edit32 = MakeEdit(Panel19, "Edit32", 3, 416, 102, 56);
+    MakeLabel(Panel19, QStringLiteral("Стаб-ция, мин"), 8, 102, 104);
     ComboBox22 = MakeList(Panel19, "ComboBox22",
-                          {QStringLiteral("пост.врем."), QStringLiteral("+Остаток"), QStringLiteral("+15мин")}, 140,
-                          102, 120);
-    Edit31 = MakeEdit(Panel19, "Edit31", 3, 266, 102, 56);
+                          {QStringLiteral("пост.врем."), QStringLiteral("+Остаток"), QStringLiteral("+15мин")}, 112,
+                          102, 102);
+    Edit31 = MakeEdit(Panel19, "Edit31", 3, 218, 102, 44);
 
-    Panel20 = MakePanel(page, "Panel20", 4, 176, 470, 100);
-    MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 14, 150);
-    MakeLabel(Panel20, QStringLiteral("Пуск отбор, +гр.С"), 4, 56, 150);
-    Panel21 = MakePanel(Panel20, "Panel21", 156, 6, 180, 88);
+    Panel20 = MakePanel(page, "Panel20", 4, 176, 484, 110);
+    MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 20, 128);
+    MakeLabel(Panel20, QStringLiteral("Пуск отбор, +гр.С"), 4, 62, 128);
+    Panel21 = MakePanel(Panel20, "Panel21", 134, 6, 162, 98);
     ComboBox21 = MakeList(Panel21, "ComboBox21", {QStringLiteral("Царга верх"), QStringLiteral("Царга низ")}, 4,
-                          32, 110);
-    Edit27 = MakeEdit(Panel21, "Edit27", 0, 118, 8, 56);
-    Edit28 = MakeEdit(Panel21, "Edit28", 0, 118, 50, 56);
-    Panel22 = MakePanel(Panel20, "Panel22", 340, 6, 124, 88);
-    MakeLabel(Panel22, QStringLiteral("Разн. (Низ - Верх)"), 4, 2, 116, 20);
-    Edit29 = MakeEdit(Panel22, "Edit29", 0, 4, 24, 56);
-    Edit30 = MakeEdit(Panel22, "Edit30", 0, 4, 56, 56);
+                          36, 100);
+    Edit27 = MakeEdit(Panel21, "Edit27", 0, 108, 14, 50);
+    Edit28 = MakeEdit(Panel21, "Edit28", 0, 108, 56, 50);
+    Panel22 = MakePanel(Panel20, "Panel22", 300, 6, 180, 98);
+    Edit29 = MakeEdit(Panel22, "Edit29", 0, 4, 14, 48);
+    MakeLabel(Panel22, QStringLiteral("Разн. (Низ - Верх)"), 55, 14, 124);
+    Edit30 = MakeEdit(Panel22, "Edit30", 0, 4, 56, 48);
 
-    Panel23 = MakePanel(page, "Panel23", 480, 4, 218, 66);
-    MakeLabel(Panel23, QStringLiteral("Закончить отбор"), 8, 2, 200, 20);
+    Panel23 = MakePanel(page, "Panel23", 492, 4, 208, 66);
+    MakeLabel(Panel23, QStringLiteral("Закончить отбор"), 8, 2, 190, 20);
     ComboBox23 = MakeList(Panel23, "ComboBox23",
                           {QStringLiteral("Кол-во отборов"), QStringLiteral("Время, мин"), QStringLiteral("Темп.куба"),
                            QStringLiteral("Темп. царги"), QStringLiteral("Дискр.вход"),
                            QStringLiteral("Относ. объему %")},
-                          6, 30, 150);
-    Edit63 = MakeEdit(Panel23, "Edit63", 0, 160, 30, 52);
+                          4, 30, 146);
+    Edit63 = MakeEdit(Panel23, "Edit63", 0, 154, 30, 50);
 
-    Panel24 = MakePanel(page, "Panel24", 480, 76, 218, 116);
-    MakeLabel(Panel24, QStringLiteral("№ нагрева"), 8, 2, 200, 20);
-    ComboBox24 = MakeList(Panel24, "ComboBox24", QStringList{QStringLiteral("х")} << Digits() << QString(), 10,
+    Panel24 = MakePanel(page, "Panel24", 492, 76, 208, 116);
+    MakeLabel(Panel24, QStringLiteral("№ нагрева"), 8, 2, 190, 20);
+    ComboBox24 = MakeList(Panel24, "ComboBox24", QStringList{QStringLiteral("х")} << Digits() << QString(), 8,
                           26, 90);
     ComboBox25 = MakeList(Panel24, "ComboBox25",
-                          QStringList{QStringLiteral("х")} << Digits() << QStringLiteral("П"), 116, 26, 90);
-    MakeLabel(Panel24, QStringLiteral("Твкл>"), 10, 56, 90, 20);
-    Edit33 = MakeEdit(Panel24, "Edit33", 0, 10, 80, 70);
-    MakeLabel(Panel24, QStringLiteral("Твыкл<"), 116, 56, 90, 20);
-    Edit34 = MakeEdit(Panel24, "Edit34", 0, 116, 80, 70);
+                          QStringList{QStringLiteral("х")} << Digits() << QStringLiteral("П"), 108, 26, 90);
+    MakeLabel(Panel24, QStringLiteral("Твкл>"), 8, 56, 90, 20);
+    Edit33 = MakeEdit(Panel24, "Edit33", 0, 8, 80, 70);
+    MakeLabel(Panel24, QStringLiteral("Твыкл<"), 108, 56, 90, 20);
+    Edit34 = MakeEdit(Panel24, "Edit34", 0, 108, 80, 70);
 
-    Panel25 = MakePanel(page, "Panel25", 480, 198, 218, 78);
-    MakeLabel(Panel25, QStringLiteral("Отбр Двых1"), 8, 6, 200, 20);
+    Panel25 = MakePanel(page, "Panel25", 492, 196, 208, 90);
+    MakeLabel(Panel25, QStringLiteral("Отбр Двых1"), 8, 6, 190, 20);
     CheckBox2 = MakeCheck(Panel25, "CheckBox2", QString(), 10, 36, 30);
 }
 
@@ -800,9 +805,30 @@ void TForm1::Wire()
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (QAbstractButton* button = tabButtons_->button(index)) button->setChecked(true);
     });
-    connect(tabButtons_, &QButtonGroup::idClicked, this, [this](int index) {
-        if (index == PageControl1->currentIndex()) return;
-        PageControl1->setCurrentIndex(index);
-        RunHandler([this] { PageControl1Change(); });
-    });
+    connect(tabButtons_, &QButtonGroup::idClicked, this, &TForm1::SelectPageByUser);
+}
+
+void TForm1::SelectPageByUser(int index)
+{
+    if (index == PageControl1->currentIndex() || index < 0 || index >= PageControl1->count()) return;
+    PageControl1->setCurrentIndex(index);
+    RunHandler([this] { PageControl1Change(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == PageControl1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier) {
+            int step = 0;
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_PageDown) step = 1;
+            if (key->key() == Qt::Key_Backtab || key->key() == Qt::Key_PageUp) step = -1;
+            if (step != 0) {
+                const int count = PageControl1->count();
+                SelectPageByUser((PageControl1->currentIndex() + step + count) % count);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -175,7 +175,11 @@ public:
     static constexpr const char* Edit67Start = "4,700";
     static constexpr const char* Edit68Start = "0,200";
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void SelectPageByUser(int index);
     void BuildChannels();
     void BuildStops();
     void BuildHeater();

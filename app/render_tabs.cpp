@@ -1,4 +1,5 @@
 // Renders every tab of the window to a PNG: render-tabs <directory>; tab0.png .. tab8.png.
+#include <QCursor>
 #include <QDir>
 #include <QLocale>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     TForm1 window;
     Form1 = &window;
     window.show();
+    // The offscreen pointer rests at 0,0, over the first tab button, which would draw it hovered.
+    QCursor::setPos(window.mapToGlobal(QPoint(window.width() + 100, window.height() + 100)));
     for (int i = 0; i < window.PageControl1->count(); ++i) {
         window.PageControl1->setCurrentIndex(i);
         QApplication::processEvents();

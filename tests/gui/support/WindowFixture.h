@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 #include "app/Lirv_config.h"
+#include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
 
 class WindowFixture : public ::testing::Test {
