@@ -1,0 +1,96 @@
+#include "cli/CommandSupport.h"
+
+#include "file/Loadfromfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+CommandParser::CommandParser(const QString& command, const QString& description,
+                             std::initializer_list<std::pair<QString, QString>> positionals)
+    : command_(command), required_(static_cast<int>(positionals.size())) {
+    parser_.setApplicationDescription(description);
+    parser_.addHelpOption();
+    for (const auto& [name, text] : positionals) parser_.addPositionalArgument(name, text);
+}
+
+std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo& io) {
+    if (!parser_.parse(arguments)) {
+        ReportError(io, command_, parser_.errorText());
+        return ExitUsage;
+    }
+    if (parser_.isSet(QStringLiteral("help"))) {
+        // The parser names the program only; people call "lirvctl <command>".
+        QString help = parser_.helpText();
+        const qsizetype end = help.indexOf(u'\n');
+        const qsizetype rest = help.left(end).indexOf(u' ', 7);
+        help = QStringLiteral("Usage: lirvctl ") + command_ + (rest < 0 ? QString() : help.mid(rest, end - rest)) +
+               help.mid(end);
+        io.out << help;
+        io.out.flush();
+        return ExitOk;
+    }
+    const int given = static_cast<int>(parser_.positionalArguments().size());
+    if (given != required_) {
+        ReportError(io, command_,
+                    given < required_ ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
+                                      : QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().value(required_)));
+        return ExitUsage;
+    }
+    return std::nullopt;
+}
+
+void ReportError(CommandIo& io, const QString& command, const QString& message) {
+    io.err << "lirvctl " << command << ": " << message << "\n";
+    io.err.flush();
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io) {
+    if (QFileInfo(path).isDir()) {
+        ReportError(io, command, QStringLiteral("%1 is a folder, not a file").arg(path));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportError(io, command, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportError(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
+    const auto bytes = ReadWholeFile(path, command, io);
+    if (!bytes) return std::nullopt;
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Parse(reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()), cfg);
+    return cfg;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
+    const bool existed = QFileInfo::exists(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ReportError(io, command, QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    // The temporary file becomes the file: restrict it before any byte is in it.
+    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        ReportError(io, command, QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        ReportError(io, command, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+std::string LocaleDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }

@@ -1,0 +1,45 @@
+// What the commands share: their argument parser, reading and writing files, error lines.
+#pragma once
+
+#include "cli/Command.h"
+#include "model/Def_global.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+
+#include <optional>
+
+// A command's parser with --help and `positionals` (name, description) already added.
+class CommandParser {
+public:
+    CommandParser(const QString& command, const QString& description,
+                  std::initializer_list<std::pair<QString, QString>> positionals);
+    QCommandLineParser& parser() { return parser_; }
+
+    // Parses; on --help prints the help and on a usage error one line. Returns the exit code to end
+    // with, or nullopt when the command should run.
+    std::optional<int> parse(const QStringList& arguments, CommandIo& io);
+
+    const QStringList positionals() const { return parser_.positionalArguments(); }
+
+private:
+    QString command_;
+    QCommandLineParser parser_;
+    int required_;
+};
+
+// Writes "lirvctl <command>: <message>" as one line on the error stream.
+void ReportError(CommandIo& io, const QString& command, const QString& message);
+
+// The whole file, or nullopt with the reason reported.
+std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);
+
+// Loads a file as the window's Open does: from program start, SetDefaults, then every accepted entry.
+std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io);
+
+// Replaces or creates `path` only once all bytes are written (a temporary file in the same folder,
+// then a rename). A new file is readable and writable by its owner only: it holds passwords.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io);
+
+// The decimal separator the window would use: QLocale() from the environment.
+std::string LocaleDecimalSeparator();
