@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -23,10 +25,10 @@ void Choose(QComboBox* list, int index) {
     emit list->activated(index);
 }
 
-void PressKey(QWidget* target, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void PressKey(QWidget* target, Qt::Key key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &release);
 }
 
@@ -118,14 +120,26 @@ TEST_F(DependentControls, OpeningTheStageListStoresTheShownStage) {
 }
 
 // Stepping the selector without opening the list, by key or by wheel.
-class StageStep : public DependentControls, public ::testing::WithParamInterface<bool> {
+// Stepping the selector from stage 1 to stage 2 without opening the list.
+enum class StepBy { ArrowKey, TypedDigit, Wheel };
+
+class StageStep : public DependentControls, public ::testing::WithParamInterface<StepBy> {
 protected:
     void Step() {
         window->ComboBox19->setFocus();
-        if (GetParam())
+        switch (GetParam()) {
+        case StepBy::ArrowKey:
             PressKey(window->ComboBox19, Qt::Key_Down);
-        else
+            break;
+        case StepBy::TypedDigit:
+            // As after a pause: the list starts a new search instead of extending the last one.
+            window->ComboBox19->view()->keyboardSearch(QString());
+            PressKey(window->ComboBox19, Qt::Key_2, QStringLiteral("2"));
+            break;
+        case StepBy::Wheel:
             TurnWheelDown(window->ComboBox19);
+            break;
+        }
     }
 };
 
@@ -159,10 +173,20 @@ TEST_P(StageStep, WithABadValueStaysOnTheShownStage) {
     EXPECT_EQ(platform.errorBeeps, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyOrWheel, StageStep, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Key" : "Wheel";
-                         });
+std::string StepName(const ::testing::TestParamInfo<StepBy>& info) {
+    switch (info.param) {
+    case StepBy::ArrowKey:
+        return "ArrowKey";
+    case StepBy::TypedDigit:
+        return "TypedDigit";
+    case StepBy::Wheel:
+        return "Wheel";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyOrWheel, StageStep,
+                         ::testing::Values(StepBy::ArrowKey, StepBy::TypedDigit, StepBy::Wheel), StepName);
 
 TEST_F(DependentControls, EndConditionSetsOmeoAtOnceAndShowsItsStoredValue) {
     BOTx_t& stage = DeviceConfig.BOTx[0];
@@ -274,16 +298,17 @@ TEST_F(DependentControls, ChannelHintNamesTheFirstPlaceThatUsesTheChannel) {
     QComboBox* fixed[] = {window->ComboBox4, window->ComboBox3, window->ComboBox2, window->ComboBox1};
     QComboBox* places[] = {window->ComboBox5, window->ComboBox6, window->ComboBox7, window->ComboBox8};
     for (QComboBox* list : fixed)
-        list->setCurrentIndex(8); // "K"
+        list->setCurrentIndex(8);             // "K"
+    const int placeChannels[] = {0, 6, 2, 3}; // ComboBox6 alone on channel 7
     for (int i = 0; i < 4; ++i)
-        places[i]->setCurrentIndex(i);
+        places[i]->setCurrentIndex(placeChannels[i]);
     SetName(DeviceConfig.BTCH.nma2, "\xD3\xEB\xE8\xF6\xE0 "); // "Улица " in cp1251
     SetName(DeviceConfig.BTCH.nma3, "ABCDEF");
 
-    window->ComboBox28->setCurrentIndex(1);
+    window->ComboBox28->setCurrentIndex(6);
     PointerEnters(window->ComboBox28);
     EXPECT_EQ(window->ComboBox28->toolTip(), QStringLiteral("Улица ")) << "the trailing blank stays";
-    window->ComboBox26->setCurrentIndex(6);
+    window->ComboBox26->setCurrentIndex(1);
     PointerEnters(window->ComboBox26);
     EXPECT_EQ(window->ComboBox26->toolTip(), QStringLiteral("нет"));
 
