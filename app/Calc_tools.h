@@ -11,6 +11,6 @@ struct CalcInputs {
     QWidget* failed = nullptr;
 };
 
-// Reads P1, P2, U1, U2 in that order, bounding each in its edit; throws FloatingPointError for
-// equal voltages.
+// Reads P1, P2, U1, U2 in that order, bounding each in its edit; throws FloatingPointError when
+// the voltages are equal or a result leaves the single range.
 CalcInputs ReadCalcInputs(TForm1& form);
