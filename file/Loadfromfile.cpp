@@ -200,12 +200,13 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
     return found;
 }
 
-// A section covers its header (with its CR) through its trailer and the CR bytes written after it.
+// A section covers its opening tag through its trailer and the CR bytes written after it; without a
+// trailer only its opening tag.
 void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& sections, LoadObserver& observer) {
     std::vector<std::pair<size_t, size_t>> covered;
     for (const LocatedRange& r : sections) {
         if (r.start == 0) continue;
-        size_t end = r.start < L && b[r.start] == 0x0D ? r.start + 1 : r.start;
+        size_t end = r.start;
         if (r.closed) {
             end = r.start + r.length + 7;
             for (int cr = 0; cr < 2 && end < L && b[end] == 0x0D; ++cr) ++end;

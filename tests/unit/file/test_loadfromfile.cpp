@@ -279,10 +279,12 @@ TEST(Parse, ReportsWhatItDoes) {
     EXPECT_TRUE(r.has("clamped BPID.pdmn 9->5"));
     EXPECT_TRUE(r.has("length BPID.pdso 0 unclosed"));
     EXPECT_TRUE(r.has("missing BPER.pron"));
-    // Only the stray bytes: the BPER header is part of its (trailer-less) section.
+    // A section without its trailer covers only its opening tag: the CR behind "[BPER]" is outside.
+    const size_t bper = static_cast<size_t>(std::search(file.begin(), file.end(), "[BPER]", "[BPER]" + 6) - file.begin());
+    EXPECT_TRUE(r.has("outside " + std::to_string(bper + 6) + "+1"));
     size_t outside = 0;
     for (const std::string& line : r.lines) outside += line.starts_with("outside ");
-    EXPECT_EQ(outside, 2u) << testing::PrintToString(r.lines);
+    EXPECT_EQ(outside, 3u) << testing::PrintToString(r.lines);
 }
 
 TEST(Parse, WrittenFileHasNothingOutsideItsSections) {
