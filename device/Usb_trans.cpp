@@ -4,7 +4,10 @@
 
 #include <hidapi/hidapi.h>
 
-#include <set>
+#include <dirent.h>
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -34,24 +37,72 @@ std::string WideToUtf8(const wchar_t* text) {
     return out;
 }
 
+const char* const HidrawClassDir = "/sys/class/hidraw";
+const char* const HidBusDir = "/sys/bus/hid/devices";
+
+template <class Each>
+void ForEachEntry(const std::string& dir, Each each) {
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = readdir(d))
+        if (e->d_name[0] != '.')
+            each(std::string_view(e->d_name));
+    closedir(d);
+}
+
+std::optional<unsigned> HidrawNumber(std::string_view node) {
+    constexpr std::string_view prefix = "hidraw";
+    if (!node.starts_with(prefix) || node.size() == prefix.size())
+        return std::nullopt;
+    unsigned n = 0;
+    for (char c : node.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    return n;
+}
+
 class HidapiBackend final : public HidBackend {
 public:
     HidapiBackend() : ready_(hid_init() == 0) {}
 
     bool available() const override { return ready_; }
 
-    std::vector<HidInterfaceInfo> enumerate() override {
-        std::vector<HidInterfaceInfo> found;
-        hid_device_info* list = hid_enumerate(0, 0);
-        // One entry per top-level collection; the interface is the node, so count each path once.
-        std::set<std::string> seen;
-        for (const hid_device_info* d = list; d; d = d->next) {
-            if (!d->path || !seen.insert(d->path).second)
-                continue;
-            found.push_back({d->path, d->vendor_id, d->product_id});
+    // Every hidraw node counts; only devices with the asked ids are looked into.
+    HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
+        HidEnumeration result;
+        ForEachEntry(HidrawClassDir, [&](std::string_view) { ++result.interfaces; });
+
+        struct Found {
+            unsigned node;
+            std::string path;
+            std::string instance;
+        };
+        std::vector<Found> found;
+        ForEachEntry(HidBusDir, [&](std::string_view name) {
+            const std::optional<HidDeviceName> id = ParseHidDeviceName(name);
+            if (!id || id->vendorId != vendorId || id->productId != productId)
+                return;
+            const std::string instance(name);
+            ForEachEntry(std::string(HidBusDir) + "/" + instance + "/hidraw", [&](std::string_view node) {
+                if (const std::optional<unsigned> n = HidrawNumber(node))
+                    found.push_back({*n, "/dev/" + std::string(node), instance});
+            });
+        });
+        std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.node < b.node; });
+
+        instanceOf_.clear();
+        std::map<std::string, Strings> kept;
+        for (const Found& f : found) {
+            result.matching.push_back({f.path, vendorId, productId});
+            instanceOf_[f.path] = f.instance;
+            if (const auto it = strings_.find(f.instance); it != strings_.end())
+                kept.insert(*it);
         }
-        hid_free_enumeration(list);
-        return found;
+        strings_ = std::move(kept); // devices that went take their strings with them
+        return result;
     }
 
     Handle open(const std::string& path, std::string& error) override {
@@ -60,33 +111,61 @@ public:
             error = WideToUtf8(hid_error(nullptr));
             if (error.empty())
                 error = "cannot open " + path;
+            return nullptr;
         }
-        return dev;
+        const auto it = instanceOf_.find(path);
+        return new OpenDevice{dev, it == instanceOf_.end() ? std::string() : it->second};
     }
 
     std::optional<std::wstring> manufacturerString(Handle handle) override {
-        wchar_t buf[HidStringChars] = {};
-        if (hid_get_manufacturer_string(static_cast<hid_device*>(handle), buf, HidStringChars) != 0)
-            return std::nullopt;
-        return std::wstring(buf);
+        return deviceString(handle, &Strings::manufacturer, hid_get_manufacturer_string);
     }
 
     std::optional<std::wstring> productString(Handle handle) override {
-        wchar_t buf[HidStringChars] = {};
-        if (hid_get_product_string(static_cast<hid_device*>(handle), buf, HidStringChars) != 0)
-            return std::nullopt;
-        return std::wstring(buf);
+        return deviceString(handle, &Strings::product, hid_get_product_string);
     }
 
     bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) override {
-        const int written = hid_send_feature_report(static_cast<hid_device*>(handle), report, length);
+        const int written = hid_send_feature_report(static_cast<OpenDevice*>(handle)->dev, report, length);
         return written >= 0 && static_cast<std::size_t>(written) == length;
     }
 
-    void close(Handle handle) override { hid_close(static_cast<hid_device*>(handle)); }
+    void close(Handle handle) override {
+        auto* open = static_cast<OpenDevice*>(handle);
+        hid_close(open->dev);
+        delete open;
+    }
 
 private:
+    struct OpenDevice {
+        hid_device* dev;
+        std::string instance; // the kernel's name of the HID device, unique while it exists
+    };
+    struct Strings {
+        std::optional<std::wstring> manufacturer;
+        std::optional<std::wstring> product;
+    };
+    using ReadString = int (*)(hid_device*, wchar_t*, size_t);
+
+    std::optional<std::wstring> deviceString(Handle handle, std::optional<std::wstring> Strings::*which,
+                                             ReadString read) {
+        auto* open = static_cast<OpenDevice*>(handle);
+        if (!open->instance.empty()) {
+            if (const auto it = strings_.find(open->instance); it != strings_.end() && it->second.*which)
+                return it->second.*which;
+        }
+        wchar_t buf[HidStringChars] = {};
+        if (read(open->dev, buf, HidStringChars) != 0)
+            return std::nullopt; // a failed read is tried again next time
+        std::wstring text(buf);
+        if (!open->instance.empty())
+            strings_[open->instance].*which = text;
+        return text;
+    }
+
     bool ready_;
+    std::map<std::string, std::string> instanceOf_; // node path -> HID device, from the latest listing
+    std::map<std::string, Strings> strings_;        // HID device -> its strings read so far
 };
 
 } // namespace
@@ -105,6 +184,20 @@ std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
         out += static_cast<char>(*b);
     }
     return out;
+}
+
+std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name) {
+    // BBBB:VVVV:PPPP.NNNN, upper-case hexadecimal
+    if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.')
+        return std::nullopt;
+    uint16_t part[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char* first = name.data() + 5 * i;
+        const auto [end, ec] = std::from_chars(first, first + 4, part[i], 16);
+        if (ec != std::errc() || end != first + 4)
+            return std::nullopt;
+    }
+    return HidDeviceName{part[0], part[1], part[2]};
 }
 
 bool IsLirvCandidate(const HidInterfaceInfo& info) {

@@ -25,6 +25,11 @@ struct HidInterfaceInfo {
     uint16_t productId = 0;
 };
 
+struct HidEnumeration {
+    unsigned interfaces = 0;                // every HID interface present, whatever its ids
+    std::vector<HidInterfaceInfo> matching; // those with the asked ids, in enumeration order
+};
+
 // The platform operations the transport needs; the hidapi one is real, tests script their own.
 class HidBackend {
 public:
@@ -33,8 +38,8 @@ public:
     virtual ~HidBackend() = default;
     // False when the HID library could not be set up: no device is ever found.
     virtual bool available() const = 0;
-    // Every HID interface present now, in enumeration order; opens nothing.
-    virtual std::vector<HidInterfaceInfo> enumerate() = 0;
+    // Counts the HID interfaces present now and lists those with the given ids; opens nothing.
+    virtual HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) = 0;
     // A handle, or nullptr with the system's reason in `error`.
     virtual Handle open(const std::string& path, std::string& error) = 0;
     // nullopt when the string cannot be read.
@@ -45,13 +50,23 @@ public:
     virtual void close(Handle handle) = 0;
 };
 
-// The hidapi (hidraw) backend; unavailable when hid_init fails.
+// The hidapi (hidraw) backend; unavailable when hid_init fails. It lists the interfaces from sysfs,
+// which costs a few directory reads where hid_enumerate builds a full record of every device, and it
+// keeps the strings of each device it has read, since a device's strings never change while it exists.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
 
 // A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
 std::string HidStringToCp1251(const std::optional<std::wstring>& text);
 
 bool IsLirvCandidate(const HidInterfaceInfo& info);
+
+// The ids in the kernel's name of a HID device, "0003:0912:A077.0001" (bus, vendor, product, number).
+struct HidDeviceName {
+    uint16_t bus;
+    uint16_t vendorId;
+    uint16_t productId;
+};
+std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name);
 
 template <class Message>
 class HIDLibrary {
@@ -69,14 +84,14 @@ public:
         devicePaths_.clear();
         if (!backend_)
             return 0;
-        const std::vector<HidInterfaceInfo> present = backend_->enumerate();
-        for (const HidInterfaceInfo& info : present) {
+        const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
+        for (const HidInterfaceInfo& info : present.matching) {
             if (!IsLirvCandidate(info))
                 continue;
             descriptions_[info.path] = readDescription(info.path);
             devicePaths_.push_back(info.path);
         }
-        return static_cast<unsigned>(present.size());
+        return present.interfaces;
     }
 
     bool select(unsigned i) {

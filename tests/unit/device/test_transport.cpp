@@ -44,12 +44,14 @@ public:
 
     bool available() const override { return up; }
 
-    std::vector<HidInterfaceInfo> enumerate() override {
+    HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
         ++enumerations;
-        std::vector<HidInterfaceInfo> list;
+        HidEnumeration e;
+        e.interfaces = static_cast<unsigned>(devices.size());
         for (const ScriptedDevice& d : devices)
-            list.push_back({d.path, d.vendorId, d.productId});
-        return list;
+            if (d.vendorId == vendorId && d.productId == productId)
+                e.matching.push_back({d.path, d.vendorId, d.productId});
+        return e;
     }
 
     Handle open(const std::string& path, std::string& error) override {
@@ -253,6 +255,21 @@ TEST_F(Transport, ControllerGoneAfterAnEarlierSendFailsWithoutWriting) {
     EXPECT_EQ(backend->reports.size(), 1u);
     EXPECT_EQ(library->currentPath(), "/dev/hidraw0");
     EXPECT_EQ(library->descriptions().count("/dev/hidraw0"), 1u) << "descriptions are kept for the run";
+}
+
+TEST(HidDeviceName, KernelNamesGiveBusAndIds) {
+    const auto usb = ParseHidDeviceName("0003:0912:A077.0001");
+    ASSERT_TRUE(usb);
+    EXPECT_EQ(usb->bus, 0x0003);
+    EXPECT_EQ(usb->vendorId, 0x0912);
+    EXPECT_EQ(usb->productId, 0xA077);
+    const auto bt = ParseHidDeviceName("0005:1209:0001.00A2");
+    ASSERT_TRUE(bt);
+    EXPECT_EQ(bt->productId, 0x0001);
+    EXPECT_EQ(ParseHidDeviceName("0005:1209:0001.12345")->vendorId, 0x1209);
+    for (const char* bad : {"", "hidraw0", "0003:0912:A077", "0003-0912-A077.0001", "0003:0912:A0G7.0001",
+                            "003:0912:A077.0001", "0003:0912:A077:0001"})
+        EXPECT_FALSE(ParseHidDeviceName(bad)) << bad;
 }
 
 TEST_F(Transport, ScanCountsEveryInterfaceAndListsCandidatesInOrder) {
