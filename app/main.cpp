@@ -1,8 +1,11 @@
 #include "app/Application.h"
 #include "app/Lirv_config.h"
+#include "device/Usb_trans.h"
 
 int main(int argc, char** argv)
 {
+    // The transport exists before the window; without a HID library it simply never finds the controller.
+    LirvUsb();
     TApplication app(argc, argv);
     try {
         Form1 = new TForm1;
