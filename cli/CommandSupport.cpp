@@ -15,6 +15,11 @@ CommandParser::CommandParser(const QString& command, const QString& description,
     for (const auto& [name, text] : positionals) parser_.addPositionalArgument(name, text);
 }
 
+void CommandParser::addOptionalPositional(const QString& name, const QString& description, const QString& syntax) {
+    parser_.addPositionalArgument(name, description, syntax);
+    ++optional_;
+}
+
 std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo& io) {
     if (!parser_.parse(arguments)) {
         ReportError(io, command_, parser_.errorText());
@@ -32,10 +37,10 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
         return ExitOk;
     }
     const int given = static_cast<int>(parser_.positionalArguments().size());
-    if (given != required_) {
+    if (given < required_ || given > required_ + optional_) {
         ReportError(io, command_,
                     given < required_ ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
-                                      : QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().value(required_)));
+                                      : QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().value(required_ + optional_)));
         return ExitUsage;
     }
     return std::nullopt;

@@ -15,6 +15,8 @@ public:
     CommandParser(const QString& command, const QString& description,
                   std::initializer_list<std::pair<QString, QString>> positionals);
     QCommandLineParser& parser() { return parser_; }
+    // A positional argument that may be left out; it follows the required ones.
+    void addOptionalPositional(const QString& name, const QString& description, const QString& syntax);
 
     // Parses; on --help prints the help and on a usage error one line. Returns the exit code to end
     // with, or nullopt when the command should run.
@@ -26,6 +28,7 @@ private:
     QString command_;
     QCommandLineParser parser_;
     int required_;
+    int optional_ = 0;
 };
 
 // Writes "lirvctl <command>: <message>" as one line on the error stream.

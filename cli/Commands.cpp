@@ -12,7 +12,11 @@ using CommandFunction = int(const QStringList& arguments, CommandIo& io);
 #define LIRV_COMMANDS(X)                                                                                     \
     X("new", RunNew, "write the configuration the window starts with as a new .lcfg file")                  \
     X("export", RunExport, "print a .lcfg file as JSON, as the window would load it")                       \
-    X("show", RunShow, "print a .lcfg file tab by tab, as the window would show it")
+    X("show", RunShow, "print a .lcfg file tab by tab, as the window would show it")                     \
+    X("import", RunImport, "build a .lcfg file from the JSON that export prints")                           \
+    X("check", RunCheck, "tell what the window's Open would change or drop in a .lcfg file")                \
+    X("diff", RunDiff, "list the fields in which two .lcfg files differ, as the window shows them")         \
+    X("decode", RunDecode, "explain configuration messages given as hex, one per line")
 
 #define LIRV_DECLARE(name, function, summary) CommandFunction function;
 LIRV_COMMANDS(LIRV_DECLARE)

@@ -1,5 +1,7 @@
 #include "cli/FileCheck.h"
 
+#include "cli/RecordJson.h"
+
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
@@ -18,22 +20,6 @@ std::string SectionName(const SectionInstance& s) { return std::string(TagText(s
 std::string EntryName(const EntryInstance& e) {
     return SectionName(FileLayout().sections[static_cast<size_t>(e.sectionIndex)]) + " " +
            std::string(TagText(e.tag));
-}
-
-std::string Escaped(const std::string& utf8) {
-    std::string text = "\"";
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (u < 0x20) {
-            text += "\\u00" + HexText(u, 2);
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
 }
 
 class Finder : public LoadObserver {
@@ -106,8 +92,8 @@ private:
         for (size_t i = 0; i < v.length; ++i)
             if (raw[i] < Limits::BTCH::NameMinByte) cleaned = true;
         if (!cleaned) return;
-        findings.push_back(EntryName(e) + ": " + Escaped(Cp1251ToUtf8(raw, v.length)) + " -> " +
-                           Escaped(Cp1251ToUtf8(FieldAddress(cfg_, e), e.entry->width)) +
+        findings.push_back(EntryName(e) + ": " + JsonQuoted(Cp1251ToUtf8(raw, v.length)) + " -> " +
+                           JsonQuoted(Cp1251ToUtf8(FieldAddress(cfg_, e), e.entry->width)) +
                            " (bytes below 0x20 become blanks)");
     }
 

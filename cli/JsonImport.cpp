@@ -1,5 +1,7 @@
 #include "cli/JsonImport.h"
 
+#include "cli/RecordJson.h"
+
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
@@ -46,30 +48,9 @@ public:
     }
 };
 
-bool IsSecret(const EntryInstance& e) {
-    const std::string_view tag = TagText(e.tag);
-    return tag == "mqpw" || tag == "mqpm";
-}
-
 std::string KeyOf(const EntryInstance& e) {
     return std::string(TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name)) + "." +
            std::string(TagText(e.tag));
-}
-
-std::string Quoted(const std::string& utf8) {
-    std::string text = "\"";
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            text += '\\';
-            text += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            text += "\\u00" + HexText(u, 2);
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
 }
 
 // Characters a text may hold: one less than its bytes (two less for the broker), so a zero follows.
@@ -166,8 +147,8 @@ std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t num
     case FieldKind::Unsigned:
     case FieldKind::Signed: return IntegerText(number);
     case FieldKind::SensorId: return SensorIdToText(bytes);
-    case FieldKind::Name: return Quoted(Cp1251ToUtf8(bytes, e.entry->width));
-    case FieldKind::Text: return IsSecret(e) ? "(password)" : Quoted(Cp1251FieldToUtf8(bytes, e.entry->width));
+    case FieldKind::Name: return JsonQuoted(Cp1251ToUtf8(bytes, e.entry->width));
+    case FieldKind::Text: return IsSecretField(e) ? "(password)" : JsonQuoted(Cp1251FieldToUtf8(bytes, e.entry->width));
     }
     return {};
 }

@@ -1,0 +1,67 @@
+#include "cli/CommandSupport.h"
+#include "cli/Presentation.h"
+
+#include <cstring>
+
+namespace {
+
+const QString Name = QStringLiteral("diff");
+
+inline constexpr int ExitDiffer = 1;
+inline constexpr int ExitError = 2;
+
+bool SameFields(const ShownLine& line, const DeviceConfig_t& a, const DeviceConfig_t& b) {
+    for (const EntryInstance* e : line.fields)
+        if (std::memcmp(FieldAddress(a, *e), FieldAddress(b, *e), e->entry->size) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RunDiff(const QStringList& arguments, CommandIo& io) {
+    CommandParser command(Name,
+                          QStringLiteral("Loads A and B as the window's Open command does and lists the fields whose "
+                                         "values differ, tab by tab, with the window's label and both values as the "
+                                         "window shows them (A -> B). Exit status 0: equal; 1: they differ; 2: a "
+                                         "file cannot be read."),
+                          {{QStringLiteral("A"), QStringLiteral("The first .lcfg file.")},
+                           {QStringLiteral("B"), QStringLiteral("The second .lcfg file.")}});
+    const QCommandLineOption secrets(QStringLiteral("with-secrets"),
+                                     QStringLiteral("Show differing passwords instead of masking them."));
+    command.parser().addOption(secrets);
+    if (const auto exit = command.parse(arguments, io)) return *exit;
+
+    const auto a = LoadConfigFile(command.positionals().at(0), Name, io);
+    if (!a) return ExitError;
+    const auto b = LoadConfigFile(command.positionals().at(1), Name, io);
+    if (!b) return ExitError;
+
+    const std::string separator = LocaleDecimalSeparator();
+    const bool withSecrets = command.parser().isSet(secrets);
+    const std::vector<ShownLine> left = PresentRecord(*a, separator, withSecrets);
+    const std::vector<ShownLine> right = PresentRecord(*b, separator, withSecrets);
+
+    std::string text;
+    int tab = -1;
+    std::string group;
+    for (size_t i = 0; i < left.size() && i < right.size(); ++i) {
+        const ShownLine& line = left[i];
+        if (SameFields(line, *a, *b)) continue;
+        if (line.tab != tab) {
+            text += line.tabCaption + "\n";
+            tab = line.tab;
+            group.clear();
+        }
+        if (line.group != group) {
+            if (!line.group.empty()) text += "  " + line.group + "\n";
+            group = line.group;
+        }
+        text += "    ";
+        if (!line.label.empty()) text += line.label + " ";
+        text += "[" + line.control + "]: " + line.value + " -> " + right[i].value + "\n";
+    }
+    io.out << QString::fromStdString(text);
+    io.out.flush();
+    return text.empty() ? ExitOk : ExitDiffer;
+}

@@ -1,0 +1,93 @@
+#include "cli/FileCheck.h"
+
+#include "file/Savetofile.h"
+#include "model/Def_global.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+using namespace std::literals;
+
+Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes DefaultsFile() {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    return Savetofile(cfg);
+}
+
+// Replaces the one occurrence of `from`; a pattern found twice or not at all is a broken fixture.
+void ReplaceOnce(Bytes& bytes, const Bytes& from, const Bytes& to) {
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end()) << std::string(from.begin(), from.end());
+    ASSERT_EQ(std::search(at + 1, bytes.end(), from.begin(), from.end()), bytes.end())
+        << std::string(from.begin(), from.end());
+    const auto offset = at - bytes.begin();
+    bytes.erase(at, at + static_cast<std::ptrdiff_t>(from.size()));
+    bytes.insert(bytes.begin() + offset, to.begin(), to.end());
+}
+
+std::vector<std::string> Check(const Bytes& bytes) { return CheckConfigBytes(bytes.data(), bytes.size()); }
+
+TEST(CheckConfigBytes, AWrittenFileLoadsUnchanged) {
+    EXPECT_EQ(Check(DefaultsFile()), std::vector<std::string>{});
+}
+
+TEST(CheckConfigBytes, EmptyFileMissesEverySection) {
+    const std::vector<std::string> findings = Check({});
+    ASSERT_EQ(findings.size(), 22u);
+    EXPECT_EQ(findings.front(), "BTCH: section missing");
+    EXPECT_EQ(findings[4], "BOT1: section missing");
+    EXPECT_EQ(findings.back(), "BMQT: section missing");
+}
+
+// One file with one of each problem lists exactly those problems, in the order the loader meets them.
+TEST(CheckConfigBytes, OneOfEachProblem) {
+    Bytes file = DefaultsFile();
+    ReplaceOnce(file, B("[coun]\x01[/coun]"sv), B("[coun]\x09[/coun]"sv));
+    const Bytes rom3 = B("[rom3]"sv) + Bytes{0x1E, 0, 0, 0, 0, 0, 0, 0x28} + B("[/rom3]"sv);
+    ReplaceOnce(file, rom3, B("[rom3]"sv) + Bytes{0x1F, 0, 0, 0, 0, 0, 0, 0x28} + B("[/rom3]"sv));
+    ReplaceOnce(file, B("[nma2]\xD3\xEB\xE8\xF6\xE0 [/nma2]"sv), B("[nma2]ab"sv) + Bytes{0, 0, 0, 0} + B("[/nma2]"sv));
+    ReplaceOnce(file, B("[fsti]\x48\x00[/fsti]"sv), B("[fsti]"sv) + Bytes{0, 0} + B("[/fsti]"sv));
+    ReplaceOnce(file, B("[fsui]\x01\x00[/fsui]\r"sv), {});
+    ReplaceOnce(file, B("[fsa2]\xDC\x05[/fsa2]"sv), B("[fsa2]\xDC\x05\x00[/fsa2]"sv));
+    ReplaceOnce(file, B("[hemf]\x3D\x04[/hemf]"sv), B("[hemf]\x3D\x04"sv));
+    ReplaceOnce(file, B("[BDIS]\r[dico]\x02[/dico]\r[dicu]\x00[/dicu]\r[/BDIS]\r\r"sv), {});
+    ReplaceOnce(file, B("[/BPER]\r\r"sv), {});
+    ReplaceOnce(file, B("[pdmx]\x64[/pdmx]"sv), B("[pdmx]\x05[/pdmx]"sv));
+    file.insert(file.begin(), {'J', 'U', 'N', 'K'});
+
+    // The trailerless pump section covers only its header: its CR and body, up to the header of BPSK,
+    // are ignored. BPER moved from 4539 by +4 -16 +1 -7 -46 = -64 bytes, so its CR is at 4481.
+    const std::string bperBody = "bytes 4481..4528 (48) lie outside every section and are ignored";
+    const std::vector<std::string> expected = {
+        "bytes 0..3 (4) lie outside every section and are ignored",
+        bperBody,
+        "BTCH nma2: \"ab\\u0000\\u0000\\u0000\\u0000\" -> \"ab    \" (bytes below 0x20 become blanks)",
+        "BTCH coun: 9 not taken; 1 stays",
+        "BTCH rom3: identifier 280000000000001F rejected (check byte); 280000000000001E stays",
+        "BFST fsti: clamped 0 -> 1",
+        "BFST fsui: entry missing",
+        "BFST fsa2: value of 3 bytes, 2 expected",
+        "BHEA hemf: no closing tag inside its section",
+        "BDIS: section missing",
+        "BPER: no trailer, so none of its entries is taken",
+        "BPID pdmx: moved 5 -> 6 by the rule of a later entry",
+    };
+    EXPECT_EQ(Check(file), expected);
+}
+
+} // namespace
