@@ -11,40 +11,10 @@
 #include "convert/From_data_to_edit.h"
 #include "device/Sender_to_lirv.h"
 #include "device/Usb_trans.h"
+#include "scripted_controller.h"
 #include "support/WindowFixture.h"
 
 namespace {
-
-// What the scripted controller saw, shared with the test after the transport owns the backend.
-struct Bench {
-    bool attached = true;
-    int refuseReport = -1; // index of a report to refuse, -1: none
-    std::vector<std::vector<uint8_t>> reports;
-};
-
-// One controller on the bus, as hidapi describes it: manufacturer string only.
-class ScriptedController final : public HidBackend {
-public:
-    explicit ScriptedController(std::shared_ptr<Bench> bench) : bench_(std::move(bench)) {}
-
-    bool available() const override { return true; }
-    std::vector<HidInterfaceInfo> enumerate() override {
-        if (!bench_->attached) return {};
-        return {{"/dev/hidraw-scripted", LirvVendorId, LirvProductId}};
-    }
-    Handle open(const std::string&, std::string&) override { return this; }
-    std::optional<std::wstring> manufacturerString(Handle) override { return L"Pelkramov-I.K. <LIRV>"; }
-    std::optional<std::wstring> productString(Handle) override { return L""; }
-    bool sendFeatureReport(Handle, const uint8_t* report, std::size_t length) override {
-        const int index = static_cast<int>(bench_->reports.size());
-        bench_->reports.emplace_back(report, report + length);
-        return index != bench_->refuseReport;
-    }
-    void close(Handle) override {}
-
-private:
-    std::shared_ptr<Bench> bench_;
-};
 
 uint16_t NumberOf(const std::vector<uint8_t>& report) { return static_cast<uint16_t>(report[2] | report[3] << 8); }
 uint8_t GroupOf(const std::vector<uint8_t>& report) { return report[5]; }
@@ -77,7 +47,7 @@ protected:
         return messages;
     }
 
-    std::shared_ptr<Bench> bench = std::make_shared<Bench>();
+    std::shared_ptr<ScriptedBench> bench = std::make_shared<ScriptedBench>();
 };
 
 TEST_F(SendTest, AllTabsGoAsFortyTwoNumberedReports) {
@@ -139,9 +109,10 @@ TEST_F(SendTest, PictureShowsTheOutcome) {
 TEST_F(SendTest, SecondSendDoesNotRestartTheTimer) {
     window->Button5Click();
     ASSERT_TRUE(window->Timer1->isActive());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A coarse timer may fire up to 5 % late, so a restart lands at 4750 ms or more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const int remainingBefore = window->Timer1->remainingTime();
-    ASSERT_LT(remainingBefore, 4960);
+    ASSERT_LT(remainingBefore, 4750);
     bench->attached = false;
     window->Button5Click();
     EXPECT_TRUE(SamePicture(window->Image1->pixmap(), window->ImageList1[1]));
