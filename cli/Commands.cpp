@@ -16,7 +16,9 @@ using CommandFunction = int(const QStringList& arguments, CommandIo& io);
     X("import", RunImport, "build a .lcfg file from the JSON that export prints")                           \
     X("check", RunCheck, "tell what the window's Open would change or drop in a .lcfg file")                \
     X("diff", RunDiff, "list the fields in which two .lcfg files differ, as the window shows them")         \
-    X("decode", RunDecode, "explain configuration messages given as hex, one per line")
+    X("decode", RunDecode, "explain configuration messages given as hex, one per line")                    \
+    X("send", RunSend, "send a .lcfg file to the controller, all tabs or one, as the window's Send does")   \
+    X("devices", RunDevices, "list the HID interfaces with the controller's ids and what each one is")
 
 #define LIRV_DECLARE(name, function, summary) CommandFunction function;
 LIRV_COMMANDS(LIRV_DECLARE)
