@@ -11,7 +11,7 @@ gadget_make lirv
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 /tmp/bench-lirv; then
   "$RIG_BENCH" --figures="$RAW" \
-    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs)$' >"$OUT/with-controller.txt" 2>&1
+    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_read_strings_close)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 detach lirv
@@ -20,7 +20,7 @@ others_stop
 # No controller, thirty other HID interfaces.
 if others_start 30; then
   timeout -k 5 1200 "$RIG_BENCH" --figures="$RAW" \
-    --benchmark_filter='^send_all_tabs_no_controller$' >"$OUT/no-controller.txt" 2>&1 ||
+    --benchmark_filter='^(send_all_tabs_no_controller|enumerate_all)/' >"$OUT/no-controller.txt" 2>&1 ||
     echo "send_all_tabs_no_controller: stopped or failed (status $?)" >>"$OUT/no-controller.txt"
   cat "$OUT/no-controller.txt"
 else
@@ -29,12 +29,15 @@ fi
 others_stop
 
 awk '
-  { ms[$1] = $2 }
+  { if ($1 == "enumerate_all" && ("enumerate_all" in ms)) ms["enumerate_all_30"] = $2; else ms[$1] = $2 }
   END {
     f = ms["floor_42_reports_open_handle"]; s = ms["send_all_tabs"]; n = ms["send_all_tabs_no_controller"]
     if (f != "") printf "floor: 42 feature reports on one open handle   %10.1f ms\n", f
     if (s != "") printf "send of all tabs, controller + 4 others         %10.1f ms\n", s
     if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 2)\n", s / f
+    if (ms["enumerate_all"] != "") printf "  one hid_enumerate, 5 interfaces                %10.2f ms\n", ms["enumerate_all"]
+    if (ms["open_read_strings_close"] != "") printf "  open, both strings, close of the controller    %10.2f ms\n", ms["open_read_strings_close"]
+    if (ms["enumerate_all_30"] != "") printf "  one hid_enumerate, 30 interfaces               %10.2f ms\n", ms["enumerate_all_30"]
     if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 1000)\n", n
     else print "send of all tabs, no controller, 30 others: no figure (see no-controller.txt)"
   }' "$RAW" >"$OUT/figures.txt"

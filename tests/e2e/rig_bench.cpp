@@ -40,6 +40,34 @@ void Floor(benchmark::State& state) {
     hid_close(h);
 }
 
+// The parts of one message's cost: listing every HID interface, and reading a candidate's strings.
+void EnumerateAll(benchmark::State& state) {
+    for (auto _ : state) {
+        hid_device_info* all = hid_enumerate(0, 0);
+        benchmark::DoNotOptimize(all);
+        hid_free_enumeration(all);
+    }
+}
+
+void OpenReadStringsClose(benchmark::State& state) {
+    std::string path;
+    hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
+    if (all && all->path)
+        path = all->path;
+    hid_free_enumeration(all);
+    for (auto _ : state) {
+        hid_device* h = hid_open_path(path.c_str());
+        if (!h) {
+            state.SkipWithError("no controller to open");
+            break;
+        }
+        wchar_t text[250];
+        hid_get_manufacturer_string(h, text, 250);
+        hid_get_product_string(h, text, 250);
+        hid_close(h);
+    }
+}
+
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
     SetDefaults(DeviceConfig);
     SendScope scope;
@@ -54,6 +82,12 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
 }
 
 BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(EnumerateAll)->Name("enumerate_all")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(OpenReadStringsClose)
+    ->Name("open_read_strings_close")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
@@ -71,7 +105,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (!run.error_occurred)
-                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;
