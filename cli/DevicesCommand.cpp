@@ -13,8 +13,9 @@ QString UdevRuleAdvice() {
 
 QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {
     const auto& paths = transport.devicePaths();
-    QString text = QStringLiteral("%1 HID interfaces present, %2 with the controller's ids (vendor %3, product %4)\n")
+    QString text = QStringLiteral("%1 HID %2 present, %3 with the controller's ids (vendor %4, product %5)\n")
                        .arg(interfaces)
+                       .arg(interfaces == 1 ? QStringLiteral("interface") : QStringLiteral("interfaces"))
                        .arg(paths.size())
                        .arg(LirvVendorId, 4, 16, QLatin1Char('0'))
                        .arg(LirvProductId, 4, 16, QLatin1Char('0'));

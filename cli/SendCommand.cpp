@@ -3,7 +3,10 @@
 #include "cli/CommandSupport.h"
 
 QString SendOutcomeLine(const SendResult& result) {
-    QString line = QStringLiteral("sent %1 messages, %2 accepted").arg(result.sent).arg(result.accepted);
+    QString line = QStringLiteral("sent %1 %2, %3 accepted")
+                       .arg(result.sent)
+                       .arg(result.sent == 1 ? QStringLiteral("message") : QStringLiteral("messages"))
+                       .arg(result.accepted);
     if (result.failed.empty())
         return line;
     line += QStringLiteral("; not accepted: ");

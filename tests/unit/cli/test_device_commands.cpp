@@ -1,0 +1,246 @@
+// lirvctl send and lirvctl devices, run in-process.
+#include "cli/Command.h"
+#include "cli/SendCommand.h"
+#include "file/Savetofile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Outcome {
+    int exit;
+    QString out;
+    QString err;
+};
+
+// A bus with the devices a test puts on it; records the reports it takes.
+struct Bus {
+    struct Device {
+        std::string path;
+        bool openable = true;
+        std::optional<std::wstring> manufacturer;
+        std::optional<std::wstring> product;
+    };
+    std::vector<Device> devices;
+    unsigned others = 0;
+    int refuse = -1; // 0-based report to refuse
+    std::vector<std::vector<uint8_t>> reports;
+};
+
+class BusBackend final : public HidBackend {
+public:
+    explicit BusBackend(std::shared_ptr<Bus> bus) : bus_(std::move(bus)) {}
+    bool available() const override { return true; }
+    HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
+        HidEnumeration e;
+        e.interfaces = bus_->others + static_cast<unsigned>(bus_->devices.size());
+        if (vendorId == LirvVendorId && productId == LirvProductId)
+            for (const Bus::Device& d : bus_->devices)
+                e.matching.push_back({d.path, vendorId, productId});
+        return e;
+    }
+    Handle open(const std::string& path, std::string& error) override {
+        for (Bus::Device& d : bus_->devices) {
+            if (d.path != path)
+                continue;
+            if (d.openable)
+                return &d;
+            error = "Failed to open a device with path '" + path + "': Permission denied";
+        }
+        return nullptr;
+    }
+    std::optional<std::wstring> manufacturerString(Handle h) override {
+        return static_cast<Bus::Device*>(h)->manufacturer;
+    }
+    std::optional<std::wstring> productString(Handle h) override { return static_cast<Bus::Device*>(h)->product; }
+    bool sendFeatureReport(Handle, const uint8_t* report, std::size_t length) override {
+        bus_->reports.emplace_back(report, report + length);
+        return static_cast<int>(bus_->reports.size()) - 1 != bus_->refuse;
+    }
+    void close(Handle) override {}
+
+private:
+    std::shared_ptr<Bus> bus_;
+};
+
+Bus::Device Controller(std::string path) { return {std::move(path), true, L"Pelkramov-I.K. <LIRV>", L""}; }
+
+class DeviceCommands : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "lirvctl";
+            static char* argv[] = {name, nullptr};
+            static QCoreApplication app(argc, argv);
+        }
+    }
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        DeviceConfig_t cfg = ProgramStartConfig();
+        SetDefaults(cfg);
+        cfg.BFST.fstk = 987;
+        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        QFile file(configPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    }
+    void TearDown() override {
+        if (bus_)
+            LirvUsb() = HIDLibrary<DataUSB_t>(MakeHidapiBackend());
+    }
+
+    // Puts a scripted bus under the run's transport for this test.
+    Bus& attach() {
+        bus_ = std::make_shared<Bus>();
+        LirvUsb() = HIDLibrary<DataUSB_t>(std::make_unique<BusBackend>(bus_));
+        return *bus_;
+    }
+
+    Outcome run(QStringList arguments) {
+        Outcome r{};
+        QTextStream out(&r.out);
+        QTextStream err(&r.err);
+        CommandIo io{out, err};
+        arguments.prepend(QStringLiteral("lirvctl"));
+        r.exit = RunLirvctl(arguments, io);
+        return r;
+    }
+
+    QString configPath() const { return dir_.filePath("sample.lcfg"); }
+
+    QTemporaryDir dir_;
+    std::shared_ptr<Bus> bus_;
+};
+
+TEST_F(DeviceCommands, SendWithoutControllerFailsAndSaysSo) {
+    // The real hidapi transport; this machine has no controller attached.
+    const uint16_t before = MessageNumber;
+    const Outcome r = run({"send", configPath()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "sent 42 messages, 0 accepted; not accepted: all\n");
+    EXPECT_TRUE(r.err.contains("no controller")) << r.err.toStdString();
+    EXPECT_EQ(static_cast<uint16_t>(MessageNumber - before), 42) << "every message still takes a number";
+}
+
+TEST_F(DeviceCommands, SendOfOneTabCountsItsMessages) {
+    const struct {
+        const char* tab;
+        const char* line;
+    } cases[] = {
+        {"4", "sent 24 messages, 0 accepted; not accepted: all\n"},
+        {"3", "sent 1 message, 0 accepted; not accepted: #1 (display message)\n"},
+        {"5", "sent 4 messages, 0 accepted; not accepted: all\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run({"send", configPath(), "--tab", c.tab});
+        EXPECT_EQ(r.exit, 1) << c.tab;
+        EXPECT_EQ(r.out.toStdString(), c.line);
+    }
+}
+
+TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
+    const uint16_t before = MessageNumber;
+    for (const char* tab : {"9", "-1", "x", "", "1.5", "4x"}) {
+        const Outcome r = run({"send", configPath(), "--tab", tab});
+        EXPECT_EQ(r.exit, 2) << tab;
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith("lirvctl send: --tab takes a tab index from 0 to 8")) << r.err.toStdString();
+    }
+    const Outcome missing = run({"send"});
+    EXPECT_EQ(missing.exit, 2);
+    const Outcome unreadable = run({"send", dir_.filePath("absent.lcfg")});
+    EXPECT_EQ(unreadable.exit, 1);
+    EXPECT_TRUE(unreadable.out.isEmpty());
+    EXPECT_TRUE(unreadable.err.contains("absent.lcfg")) << unreadable.err.toStdString();
+    EXPECT_EQ(MessageNumber, before);
+}
+
+TEST_F(DeviceCommands, SendToTheControllerDeliversTheLoadedFile) {
+    Bus& bus = attach();
+    bus.devices = {Controller("/dev/hidraw0")};
+    bus.others = 3;
+    const Outcome r = run({"send", configPath(), "--voltmeter"});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "sent 42 messages, 42 accepted\n");
+    EXPECT_TRUE(r.err.isEmpty());
+    ASSERT_EQ(bus.reports.size(), 42u);
+    const std::vector<uint8_t>& stop1 = bus.reports[4]; // report id, then the message
+    ASSERT_EQ(stop1.size(), 42u);
+    EXPECT_EQ(stop1[0], 0);
+    EXPECT_EQ(stop1[5], 2);                     // group of the stop set-points
+    EXPECT_EQ(stop1[8] | stop1[9] << 8, 987);   // fstk from the file
+    const std::vector<uint8_t>& heater = bus.reports[7];
+    EXPECT_EQ(heater[1 + 33], 4) << "the voltmeter pair goes with --voltmeter";
+    EXPECT_EQ(heater[1 + 34], 7);
+}
+
+TEST_F(DeviceCommands, SendNamesTheMessagesNotAccepted) {
+    Bus& bus = attach();
+    bus.devices = {Controller("/dev/hidraw0")};
+    bus.refuse = 16;
+    const Outcome r = run({"send", configPath()});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "sent 42 messages, 41 accepted; not accepted: #17 (stage 3 message 2)\n");
+    EXPECT_EQ(bus.reports.size(), 42u);
+}
+
+TEST(SendOutcome, LineNamesEveryRefusedMessage) {
+    SendResult two;
+    two.ok = false;
+    two.sent = 4;
+    two.accepted = 2;
+    two.failed = {{1, 10, {MessageKind::Output, 0}}, {4, 13, {MessageKind::Pump}}};
+    EXPECT_EQ(SendOutcomeLine(two), "sent 4 messages, 2 accepted; not accepted: #1 (output 1 message), #4 (pump message)");
+    SendResult good;
+    good.sent = 3;
+    good.accepted = 3;
+    EXPECT_EQ(SendOutcomeLine(good), "sent 3 messages, 3 accepted");
+}
+
+TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
+    Bus& bus = attach();
+    Bus::Device locked = Controller("/dev/hidraw2");
+    locked.openable = false;
+    Bus::Device other{"/dev/hidraw3", true, L"\u041B\u0418\u0420\u0412", L"Test"};
+    bus.devices = {Controller("/dev/hidraw1"), locked, other};
+    bus.others = 2;
+    const Outcome r = run({"devices"});
+    EXPECT_EQ(r.exit, 0);
+    const QStringList lines = r.out.split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], "5 HID interfaces present, 3 with the controller's ids (vendor 0912, product a077)");
+    EXPECT_EQ(lines[1], "/dev/hidraw1  \"Pelkramov-I.K. <LIRV> \"  the controller");
+    EXPECT_EQ(lines[2], "/dev/hidraw2  \"Unknown device\"  cannot be opened: Failed to open a device with path "
+                        "'/dev/hidraw2': Permission denied");
+    EXPECT_EQ(lines[3], "/dev/hidraw3  \"ЛИРВ Test\"  not the controller");
+    EXPECT_TRUE(lines[4].contains("60-lirv-controller.rules")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[4].contains("udevadm control --reload-rules"));
+}
+
+TEST_F(DeviceCommands, DevicesWithoutControllerExitsOne) {
+    Bus& bus = attach();
+    bus.devices = {{"/dev/hidraw0", true, L"Other", L"Thing"}};
+    const Outcome r = run({"devices"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "1 HID interface present, 1 with the controller's ids (vendor 0912, product a077)\n"
+                     "/dev/hidraw0  \"Other Thing\"  not the controller\n");
+}
+
+TEST_F(DeviceCommands, DevicesOverTheRealLibraryListsWhatThisMachineHas) {
+    const Outcome r = run({"devices"});
+    static const QRegularExpression head(
+        "^\\d+ HID interfaces? present, \\d+ with the controller's ids \\(vendor 0912, product a077\\)\n");
+    EXPECT_TRUE(head.match(r.out).hasMatch()) << r.out.toStdString();
+    EXPECT_EQ(r.exit == 0, r.out.contains("  the controller\n"));
+}
+
+} // namespace
