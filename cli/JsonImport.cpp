@@ -10,15 +10,18 @@
 #include "model/Limits.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -153,6 +156,45 @@ std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t num
     return {};
 }
 
+// A key of the JSON text, its escapes resolved.
+std::string KeyText(std::string_view quoted) {
+    if (quoted.find('\\') == std::string_view::npos) return std::string(quoted.substr(1, quoted.size() - 2));
+    const QByteArray array = "[" + QByteArray(quoted.data(), static_cast<qsizetype>(quoted.size())) + "]";
+    return QJsonDocument::fromJson(array).array().at(0).toString().toStdString();
+}
+
+// QJsonDocument keeps one of two equal keys and drops the other silently, so they are looked for in
+// the text (already known to be valid JSON): the first key repeated in the root or in a section.
+std::optional<std::string> RepeatedKey(std::string_view json) {
+    struct Level {
+        bool object;
+        std::string name; // the section, for an object in the root
+        std::set<std::string> keys;
+    };
+    std::vector<Level> levels;
+    std::string lastKey;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '"') {
+            size_t end = i + 1;
+            while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+            const std::string_view quoted = json.substr(i, end - i + 1);
+            i = end;
+            size_t next = end + 1;
+            while (next < json.size() && std::isspace(static_cast<unsigned char>(json[next]))) ++next;
+            if (next >= json.size() || json[next] != ':' || levels.empty() || !levels.back().object) continue;
+            lastKey = KeyText(quoted);
+            if (levels.size() <= 2 && !levels.back().keys.insert(lastKey).second)
+                return levels.size() == 2 ? levels.back().name + "." + lastKey : lastKey;
+        } else if (c == '{' || c == '[') {
+            levels.push_back({c == '{', levels.size() == 1 ? lastKey : std::string(), {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        }
+    }
+    return std::nullopt;
+}
+
 bool IsNumeric(const EntryInstance& e) {
     return e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed;
 }
@@ -171,6 +213,10 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
     }
     if (!doc.isObject()) {
         result.error = "the JSON is not one object of sections";
+        return result;
+    }
+    if (const auto repeated = RepeatedKey(json)) {
+        result.error = *repeated + ": given twice";
         return result;
     }
 

@@ -110,7 +110,6 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
             const EntryInstance& e = FileLayout().entries[static_cast<size_t>(index)];
             const EntryDef& d = *e.entry;
             uint8_t* field = FieldAddress(cfg, e);
-            const int64_t widthMax = (int64_t{1} << (8 * d.width)) - 1;
             switch (d.rule) {
             case LoadRule::Copied:
                 if (d.kind == FieldKind::Text) {
@@ -118,7 +117,7 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
                     const int64_t chars = pick(0, TagText(e.tag) == "mqsr" ? 28 : d.width - 1);
                     for (int64_t i = 0; i < chars; ++i) field[i] = static_cast<uint8_t>(pick(0x20, 0x7A));
                 } else {
-                    SetFieldNumber(cfg, e, pick(0, widthMax));
+                    SetFieldNumber(cfg, e, pick(0, (int64_t{1} << (8 * d.width)) - 1)); // numbers: 1 or 2 bytes
                 }
                 break;
             case LoadRule::Name:

@@ -90,6 +90,18 @@ TEST(ImportJson, ReportsEveryFieldItsRuleChangedOrDidNotTake) {
     EXPECT_EQ(cfg.BOTx[1].otkf, 0);
 }
 
+TEST(ImportJson, EqualKeysInDifferentSectionsAreNoRepeat) {
+    DeviceConfig_t cfg;
+    const ImportOutcome outcome =
+        ImportJson(R"({"BPSK": {"pshi": 100, "pslo": 50}, "BPSA": {"pshi": 200, "pslo": 60, "x\"": 1}})", cfg);
+    EXPECT_EQ(outcome.error, "BPSA.x\": unknown tag");
+    const ImportOutcome good = ImportJson(R"({"BPSK": {"pshi": 100}, "BPSA": {"pshi": 200}, "BOT1": {"oper": 5}, "BOT2": {"oper": 6}})", cfg);
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(cfg.BPSK.pshi, 100);
+    EXPECT_EQ(cfg.BPSA.pshi, 200);
+    EXPECT_EQ(cfg.BOTx[1].oper, 6);
+}
+
 TEST(ImportJson, PidSetPointFollowsTheImportedSource) {
     DeviceConfig_t cfg;
     ImportOutcome outcome = ImportJson(R"({"BPID": {"pdus": 2000, "pdso": 8}})", cfg);
@@ -128,6 +140,9 @@ TEST(ImportJson, ErrorsNameTheKey) {
         {R"({"BMQT": {"mqlw": "abcdefghijklmn"}})", "BMQT.mqlw: text too long (14 characters, at most 13)"},
         {R"({"BMQT": {"mqsr": "abcdefghijklmnopqrstuvwxyz123"}})",
          "BMQT.mqsr: text too long (29 characters, at most 28)"},
+        {R"({"BFST": {"fsti": 1, "fsui": 2, "fsti": 3}})", "BFST.fsti: given twice"},
+        {R"({"BFST": {"fsti": 1}, "BHEA": {}, "BFST": {"fsui": 2}})", "BFST: given twice"},
+        {R"({"BFST": {"fsti": 1, "fs\u0074i": 3}})", "BFST.fsti: given twice"},
         {R"([1, 2])", "the JSON is not one object of sections"},
         {R"({"BFST": )", "not valid JSON at offset"},
     };
