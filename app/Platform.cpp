@@ -4,8 +4,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
+
+// Message boxes carry the window's caption, as the window's own boxes do.
+QString BoxTitle(QWidget* parent)
+{
+    return parent ? parent->window()->windowTitle() : QApplication::applicationName();
+}
 
 class DesktopPlatform final : public Platform {
 public:
@@ -14,7 +21,7 @@ public:
 
     bool AskYesNoWarning(QWidget* parent, const QString& text) override
     {
-        return QMessageBox::warning(parent, QApplication::applicationDisplayName(), text,
+        return QMessageBox::warning(parent, BoxTitle(parent), text,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     }
@@ -37,7 +44,7 @@ public:
 
     void ShowError(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::critical(parent, BoxTitle(parent), text);
     }
 };
 

@@ -254,6 +254,26 @@ TEST_F(RecordToForm, ShowingStageThreeChangesNothingOutsideItsTab)
     EXPECT_EQ(window->ComboBox19->currentIndex(), 0) << "the stage selector is the caller's business";
 }
 
+TEST_F(RecordToForm, AStageIndexPastTheLastStageShowsNothing)
+{
+    DeviceConfig.BOTx[0].oper = 44;
+    QWidget nothingExcepted;
+    const QStringList before = ControlStates(*window, &nothingExcepted);
+    StageToEdit(*window, StageCount);
+    StageToEdit(*window, 255);
+    EXPECT_EQ(ControlStates(*window, &nothingExcepted), before);
+
+    // With no stage selected the take-off tab keeps what it showed; the other tabs are shown.
+    {
+        const QSignalBlocker blocker(window->ComboBox19);
+        window->ComboBox19->setCurrentIndex(-1);
+    }
+    DeviceConfig.BFST.fstk = 5;
+    FromDataToEdit(*window);
+    EXPECT_EQ(Text("Edit23"), QStringLiteral("11"));
+    EXPECT_EQ(Text("Edit14"), QStringLiteral("0,5"));
+}
+
 TEST_F(RecordToForm, ShowingTheRecordEmitsNoChangeSignals)
 {
     QSignalSpy listChanged(window->ComboBox23, &QComboBox::currentIndexChanged);
