@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include <QLocale>
 #include <QSignalBlocker>
@@ -73,9 +72,12 @@ template <typename Field> void Flag(const QCheckBox* box, Field& field) { field 
 // Six cp1251 bytes, blank-padded; a character without a byte becomes "?", a control byte a blank.
 void ReadName(const QLineEdit* edit, uint8_t* name) {
     std::fill_n(name, L::BTCH::NameBytes, static_cast<uint8_t>(' '));
-    const std::vector<uint8_t> bytes = Utf8ToCp1251Lossy(TextBeforeNul(edit).left(L::BTCH::NameBytes).toStdString());
-    const size_t count = std::min<size_t>(bytes.size(), L::BTCH::NameBytes);
-    for (size_t i = 0; i < count; ++i) name[i] = bytes[i] < L::BTCH::NameMinByte ? ' ' : bytes[i];
+    const QList<uint> codePoints = TextBeforeNul(edit).toUcs4();
+    const int count = std::min<int>(static_cast<int>(codePoints.size()), L::BTCH::NameBytes);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t byte = CodePointToCp1251(static_cast<char32_t>(codePoints[i])).value_or('?');
+        name[i] = byte < L::BTCH::NameMinByte ? ' ' : byte;
+    }
 }
 
 // Zero-filled up to `capacity`, then the cp1251 text; false at a character the code page lacks or

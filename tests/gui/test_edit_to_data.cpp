@@ -155,7 +155,7 @@ class NameReading : public ReaderTest, public ::testing::WithParamInterface<Name
 
 TEST_P(NameReading, SixBlankPaddedBytes) {
     cfg.BTCH.nma2[NameWidth] = 0x5A; // the byte after the six is never written
-    window->Edit11->setText(QString::fromUtf8(GetParam().text));
+    SetEditText(window->Edit11, QString::fromUtf8(GetParam().text));
     EXPECT_EQ(EditToChannels(*window, cfg), nullptr);
     EXPECT_EQ(std::vector<uint8_t>(cfg.BTCH.nma2, cfg.BTCH.nma2 + NameWidth), GetParam().bytes);
     EXPECT_EQ(cfg.BTCH.nma2[NameWidth], 0x5A);
@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a\tb", {'a', ' ', 'b', ' ', ' ', ' '}},
                       // a character without a byte in the code page
                       NameCase{"x\xE2\x9C\x93y", {'x', '?', 'y', ' ', ' ', ' '}},
-                      NameCase{"\xF0\x9F\x98\x80", {'?', ' ', ' ', ' ', ' ', ' '}}));
+                      NameCase{"\xF0\x9F\x98\x80", {'?', ' ', ' ', ' ', ' ', ' '}},
+                      // a character outside the basic plane is still one character
+                      NameCase{"\xF0\x9F\x98\x80" "abcdef", {'?', 'a', 'b', 'c', 'd', 'e'}}));
 
 TEST_F(ReaderTest, NameLongerThanSixKeepsTheFirstSix) {
     SetEditText(window->Edit12, QStringLiteral("Дефлегматор"));
