@@ -58,6 +58,8 @@ public:
             EXPECT_EQ(::setresuid(0, 0, 0), 0);
         }
     }
+    // False where root could not give up its rights: permission checks then test nothing.
+    bool Effective() const { return ::geteuid() != 0; }
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;
 
@@ -185,6 +187,7 @@ TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
     {
         const Unprivileged nobody;
+        if (!nobody.Effective()) GTEST_SKIP() << "running as root without the right to drop it";
         EXPECT_FALSE(SaveTo(path, false));
     }
     EXPECT_EQ(platform.questions, QStringList({Question}));
@@ -202,6 +205,7 @@ TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
     bool savedNew = true;
     {
         const Unprivileged nobody;
+        if (!nobody.Effective()) GTEST_SKIP() << "running as root without the right to drop it";
         savedExisting = SaveTo(existing, true);
         savedNew = SaveTo(PathOf("new.lcfg"));
     }
@@ -222,6 +226,7 @@ TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     bool saved = true;
     {
         const Unprivileged nobody;
+        if (!nobody.Effective()) GTEST_SKIP() << "running as root without the right to drop it";
         saved = SaveTo(path, true);
     }
     EXPECT_FALSE(saved);
@@ -294,6 +299,7 @@ TEST_F(FileCommandTest, ReadOnlyFileLoads) {
     bool opened = false;
     {
         const Unprivileged nobody;
+        if (!nobody.Effective()) GTEST_SKIP() << "running as root without the right to drop it";
         opened = OpenFrom(path);
     }
     EXPECT_TRUE(opened);
