@@ -239,9 +239,16 @@ std::string_view ItemControl(std::string_view controls, int item) {
     }
 }
 
+// Appending, not operator+ on a literal: g++ 12 warns falsely (-Wrestrict) on that at -O2.
+std::string Enclosed(std::string_view left, const std::string& text, std::string_view right) {
+    std::string out(left);
+    out.append(text).append(right);
+    return out;
+}
+
 std::string ListText(Items items, int64_t index) {
     if (index >= 0 && index < static_cast<int64_t>(items.size())) return std::string(items[static_cast<size_t>(index)]);
-    return "(" + IntegerText(index) + ")";
+    return Enclosed("(", IntegerText(index), ")");
 }
 
 std::string ShownValue(const Row& row, const SectionInstance& section, const EntryInstance& e, const DeviceConfig_t& cfg,
@@ -255,8 +262,9 @@ std::string ShownValue(const Row& row, const SectionInstance& section, const Ent
     case Shown::Thousandths: return ThousandthsText(v, sep);
     case Shown::SensorId: return SensorIdToText(field);
     case Shown::Name:
-    case Shown::Text: return "\"" + Cp1251FieldToUtf8(field, e.entry->width) + "\"";
-    case Shown::Password: return withSecrets ? "\"" + Cp1251FieldToUtf8(field, e.entry->width) + "\"" : "********";
+    case Shown::Text: return Enclosed("\"", Cp1251FieldToUtf8(field, e.entry->width), "\"");
+    case Shown::Password:
+        return withSecrets ? Enclosed("\"", Cp1251FieldToUtf8(field, e.entry->width), "\"") : "********";
     case Shown::List: return ListText(row.items, v - row.offset);
     case Shown::FlagList: return ListText(row.items, v != 0 ? 1 : 0);
     case Shown::OutputType: {

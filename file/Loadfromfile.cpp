@@ -19,13 +19,24 @@ namespace {
 // Every tag ends in "]" with "[" five bytes before it (opening) or "[/" six before it (closing), and
 // the four name bytes just before the "]" in both cases. Calls on(p) for each such p in [from, to],
 // in ascending order, until on returns false. A 64 MiB buffer costs about one pass of a byte search.
-template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on) {
+// With `lead` >= 0 only names that begin with that byte are reported; once *closingsOnly turns
+// true (the caller needs no more opening tags), only closing tags.
+struct ScanFilter {
+    int lead = -1;
+    const bool* closingsOnly = nullptr;
+};
+
+template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter filter = {}) {
     from = std::max<size_t>(from, 5);
     if (L == 0) return;
     to = std::min(to, L - 1);
     size_t p = from;
-    auto isEnd = [b](size_t q) {
-        return b[q] == ']' && (b[q - 5] == '[' || (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/'));
+    const int lead = filter.lead;
+    const bool never = false;
+    const bool& closingsOnly = filter.closingsOnly ? *filter.closingsOnly : never;
+    auto isEnd = [b, lead, &closingsOnly](size_t q) {
+        return b[q] == ']' && (lead < 0 || b[q - 4] == lead) &&
+               ((!closingsOnly && b[q - 5] == '[') || (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/'));
     };
     for (; p <= to && p < 6; ++p)
         if (isEnd(p) && !on(p)) return;
@@ -37,9 +48,13 @@ template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, siz
         const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
         const __m128i x5 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 5));
         const __m128i x6 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 6));
-        const __m128i opening = _mm_cmpeq_epi8(x5, open);
+        const __m128i opening = closingsOnly ? _mm_setzero_si128() : _mm_cmpeq_epi8(x5, open);
         const __m128i closing = _mm_and_si128(_mm_cmpeq_epi8(x6, open), _mm_cmpeq_epi8(x5, slash));
-        const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(x0, close), _mm_or_si128(opening, closing));
+        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(x0, close), _mm_or_si128(opening, closing));
+        if (lead >= 0) {
+            const __m128i x4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 4));
+            hit = _mm_and_si128(hit, _mm_cmpeq_epi8(x4, _mm_set1_epi8(static_cast<char>(lead))));
+        }
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
         while (mask != 0) {
             const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
@@ -73,14 +88,17 @@ public:
         return table;
     }
 
-    // The slot of a known name, or -1.
+    // The slot of a known name, or -1 (no name is four zero bytes).
     int find(uint32_t key) const {
+        if (key == 0) return -1;
         for (uint32_t h = Hash(key);; h = (h + 1) & (Slots - 1)) {
             if (keys_[h] == key) return static_cast<int>(h);
             if (keys_[h] == 0) return -1;
         }
     }
     int section(int slot) const { return section_[static_cast<size_t>(slot)]; }
+    // The first byte all section names share, or -1.
+    int sectionLead() const { return sectionLead_; }
     const std::vector<int>& entries(int slot) const { return entries_[static_cast<size_t>(slot)]; }
 
 private:
@@ -90,7 +108,11 @@ private:
     NameTable() {
         section_.fill(-1);
         const Layout& layout = FileLayout();
-        for (size_t i = 0; i < layout.sections.size(); ++i) section_[insert(NameKey(TagText(layout.sections[i].name)))] = static_cast<int>(i);
+        for (size_t i = 0; i < layout.sections.size(); ++i) {
+            section_[insert(NameKey(TagText(layout.sections[i].name)))] = static_cast<int>(i);
+            const auto lead = static_cast<unsigned char>(layout.sections[i].name[0]);
+            sectionLead_ = i == 0 || sectionLead_ == lead ? lead : -1;
+        }
         for (size_t i = 0; i < layout.entries.size(); ++i)
             entries_[insert(NameKey(TagText(layout.entries[i].tag)))].push_back(static_cast<int>(i));
     }
@@ -103,8 +125,25 @@ private:
     }
 
     std::array<uint32_t, Slots> keys_{};
+    int sectionLead_ = -1;
     std::array<int, Slots> section_{};
     std::array<std::vector<int>, Slots> entries_{};
+};
+
+// Runs of one tag, the costly inputs, skip the hashing.
+class CachedNames {
+public:
+    explicit CachedNames(const NameTable& table) : table_(table) {}
+    int find(uint32_t key) {
+        if (key != key_) key_ = key, slot_ = table_.find(key);
+        return slot_;
+    }
+    const NameTable& table() const { return table_; }
+
+private:
+    const NameTable& table_;
+    uint32_t key_ = 0;
+    int slot_ = -1;
 };
 
 // The located range of every section and entry of the layout, each exactly as LocateEntry would
@@ -118,7 +157,7 @@ enum class Search : uint8_t { Opening, Closing, Done };
 
 LocatedFile LocateAll(const uint8_t* b, size_t L) {
     const Layout& layout = FileLayout();
-    const NameTable& names = NameTable::Get();
+    CachedNames names(NameTable::Get());
     LocatedFile found;
     found.sections.resize(layout.sections.size());
     found.entries.resize(layout.entries.size());
@@ -129,8 +168,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
     size_t pending = layout.sections.size();
     ScanTagEnds(b, L, 0, static_cast<size_t>(fileLast) + 6, [&](size_t p) {
         const int slot = names.find(NameKey(b + p - 4));
-        if (slot < 0 || names.section(slot) < 0) return true;
-        const auto i = static_cast<size_t>(names.section(slot));
+        if (slot < 0 || names.table().section(slot) < 0) return true;
+        const auto i = static_cast<size_t>(names.table().section(slot));
         LocatedRange& r = found.sections[i];
         if (b[p - 5] != '/') {
             const size_t j = p - 5;
@@ -148,7 +187,7 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
             }
         }
         return pending != 0;
-    });
+    }, ScanFilter{names.table().sectionLead(), nullptr});
 
     // Each entry is looked for in its section's range only.
     std::vector<int64_t> sectionLast(layout.sections.size(), -1);
@@ -166,19 +205,22 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
 
     std::vector<Search> entryState(layout.entries.size(), Search::Done);
     pending = 0;
+    size_t opening = 0;
     for (size_t e = 0; e < layout.entries.size(); ++e) {
         const auto s = static_cast<size_t>(layout.entries[e].sectionIndex);
         if (found.sections[s].start != 0 && sectionLast[s] >= static_cast<int64_t>(found.sections[s].start)) {
             entryState[e] = Search::Opening;
             ++pending;
+            ++opening;
         }
     }
+    bool closingsOnly = false;
     ScanTagEnds(b, L, from + 5, static_cast<size_t>(to) + 6, [&](size_t p) {
         const int slot = names.find(NameKey(b + p - 4));
         if (slot < 0) return true;
         const bool closing = b[p - 5] == '/';
         const size_t pos = closing ? p - 6 : p - 5;
-        for (const int e : names.entries(slot)) {
+        for (const int e : names.table().entries(slot)) {
             const auto ei = static_cast<size_t>(e);
             const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
             const int64_t last = sectionLast[s];
@@ -187,6 +229,7 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
                 static_cast<int64_t>(pos) <= last) {
                 r.start = pos + 6;
                 entryState[ei] = Search::Closing;
+                closingsOnly = --opening == 0;
             } else if (closing && entryState[ei] == Search::Closing && pos >= r.start &&
                        static_cast<int64_t>(pos) <= last) {
                 r.length = pos - r.start;
@@ -196,7 +239,7 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
             }
         }
         return pending != 0;
-    });
+    }, ScanFilter{-1, &closingsOnly});
     return found;
 }
 

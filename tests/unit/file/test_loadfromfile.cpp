@@ -321,8 +321,8 @@ TEST(ApplyEntryRule, AppliesOneEntrysRule) {
 
 // The locator exactly as its algorithm reads, byte by byte.
 LocatedRange NaiveLocate(const Bytes& buf, std::string_view name, size_t a, size_t b) {
-    const std::string open = "[" + std::string(name) + "]";
-    const std::string close = "[/" + std::string(name) + "]";
+    const std::string open = std::string(1, '[').append(name).append("]");
+    const std::string close = std::string("[/").append(name).append("]");
     const int64_t last = std::min<int64_t>(static_cast<int64_t>(a + b), static_cast<int64_t>(buf.size()) - 7);
     for (int64_t j = static_cast<int64_t>(a); j <= last; ++j) {
         if (std::memcmp(buf.data() + j, open.data(), 6) != 0) continue;
