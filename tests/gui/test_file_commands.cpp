@@ -350,7 +350,8 @@ TEST_F(FileCommandTest, CancelledOpenStillSetsTheContactLabels) {
     window->ComboBox29->setCurrentIndex(0); // "НР"
     window->Label104->setText("?");
     window->Label106->setText("?");
-    EXPECT_TRUE(OpenCommand(*window));
+    window->Button3->click();
+    EXPECT_EQ(platform.openFilters, QStringList({Filter}));
     EXPECT_EQ(window->Label104->text(), QStringLiteral("\"р\""));
     EXPECT_EQ(window->Label105->text(), QStringLiteral("\"з\""));
     EXPECT_EQ(window->Label106->text(), QStringLiteral("\"з\""));
