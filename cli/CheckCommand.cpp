@@ -10,7 +10,8 @@ int RunCheck(const QStringList& arguments, CommandIo& io) {
                           QStringLiteral("Tells what the window's Open command would make of FILE: each section "
                                          "missing or without its trailer; each entry missing, of the wrong "
                                          "length, not taken or clamped (from -> to); each sensor identifier "
-                                         "rejected; place names whose control bytes become blanks; and bytes "
+                                         "rejected; place names whose control bytes become blanks; entries "
+                                         "given again in their section (the first counts); and bytes "
                                          "outside the sections, which are ignored. Exit status 0: the file "
                                          "loads unchanged; 1: something would be changed or dropped; 2: the "
                                          "file cannot be read."),

@@ -104,6 +104,27 @@ private:
     std::set<const EntryInstance*> taken_;
 };
 
+// The loader takes the first of two equal entries in a section; the later one is dropped unseen.
+void FindRepeatedEntries(const uint8_t* bytes, size_t length, std::vector<std::string>& findings) {
+    const Layout& layout = FileLayout();
+    for (const SectionInstance& section : layout.sections) {
+        const LocatedRange s = LocateEntry(bytes, length, TagText(section.name), 0, length);
+        if (s.start == 0 || !s.closed) continue;
+        const size_t end = s.start + s.length;
+        for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
+            const EntryInstance& e = layout.entries[static_cast<size_t>(i)];
+            const LocatedRange first = LocateEntry(bytes, length, TagText(e.tag), s.start, s.length);
+            if (first.start == 0 || !first.closed) continue;
+            const size_t after = first.start + first.length + 7; // behind its closing tag
+            if (after > end) continue;
+            const LocatedRange again = LocateEntry(bytes, length, TagText(e.tag), after, end - after);
+            if (again.start != 0)
+                findings.push_back(EntryName(e) + ": given again at byte " + std::to_string(again.start - 6) +
+                                   "; the first one counts");
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
@@ -111,5 +132,6 @@ std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
     Finder finder(bytes, length, cfg);
     Parse(bytes, length, cfg, &finder);
     for (const auto& [index, complete] : finder.completions) finder.findings[index] += complete();
+    FindRepeatedEntries(bytes, length, finder.findings);
     return finder.findings;
 }

@@ -29,7 +29,7 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
                                          "prints and writes it as a .lcfg file. A field the JSON lacks keeps its "
                                          "value after program start. Every value goes through the rule the "
                                          "loader applies to that entry of a file; each one changed or not taken "
-                                         "is reported here with its section, tag and the value used. An unknown "
+                                         "is reported on standard error with its section, tag and the value used. An unknown "
                                          "section or tag, a key given twice, a value of the wrong type or size, "
                                          "or a text too long for its field is an error, and nothing is written."),
                           {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},

@@ -68,11 +68,12 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
     ReplaceOnce(file, B("[BDIS]\r[dico]\x02[/dico]\r[dicu]\x00[/dicu]\r[/BDIS]\r\r"sv), {});
     ReplaceOnce(file, B("[/BPER]\r\r"sv), {});
     ReplaceOnce(file, B("[pdmx]\x64[/pdmx]"sv), B("[pdmx]\x05[/pdmx]"sv));
+    ReplaceOnce(file, B("[/BFST]"sv), B("[fsp1]\x10\x00[/fsp1]\r[/BFST]"sv));
     file.insert(file.begin(), {'J', 'U', 'N', 'K'});
 
     // The trailerless pump section covers only its header: its CR and body, up to the header of BPSK,
-    // are ignored. BPER moved from 4539 by +4 -16 +1 -7 -46 = -64 bytes, so its CR is at 4481.
-    const std::string bperBody = "bytes 4481..4528 (48) lie outside every section and are ignored";
+    // are ignored. BPER moved from 4539 by +4 -16 +1 +16 -7 -46 = -48 bytes, so its CR is at 4497.
+    const std::string bperBody = "bytes 4497..4544 (48) lie outside every section and are ignored";
     const std::vector<std::string> expected = {
         "bytes 0..3 (4) lie outside every section and are ignored",
         bperBody,
@@ -86,6 +87,8 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
         "BDIS: section missing",
         "BPER: no trailer, so none of its entries is taken",
         "BPID pdmx: moved 5 -> 6 by the rule of a later entry",
+        // The trailer of BFST stood at 407 + 206 - 9 = 604, moved by +4 -16 +1.
+        "BFST fsp1: given again at byte 593; the first one counts",
     };
     EXPECT_EQ(Check(file), expected);
 }
