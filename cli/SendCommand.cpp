@@ -57,8 +57,7 @@ int RunSend(const QStringList& arguments, CommandIo& io) {
     const auto cfg = LoadConfigFile(command.positionals().first(), name, io);
     if (!cfg)
         return ExitFailure;
-    const SendResult result = SendConfiguration(scope, [](const DataUSB_t& m) { return LirvUsb().send(m); },
-                                                MessageNumber, *cfg);
+    const SendResult result = SendConfiguration(scope, *cfg);
     io.out << SendOutcomeLine(result) << "\n";
     io.out.flush();
     if (!result.ok && result.accepted == 0)

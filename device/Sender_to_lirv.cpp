@@ -526,6 +526,8 @@ SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t&
     return result;
 }
 
-SendResult SendConfiguration(SendScope scope) {
-    return SendConfiguration(scope, [](const DataUSB_t& m) { return LirvUsb().send(m); });
+SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg) {
+    HIDLibrary<DataUSB_t>& transport = LirvUsb();
+    const HIDLibrary<DataUSB_t>::Hold hold(transport);
+    return SendConfiguration(scope, [&](const DataUSB_t& m) { return transport.send(m); }, MessageNumber, cfg);
 }

@@ -175,5 +175,5 @@ using MessageSink = std::function<bool(const DataUSB_t&)>;
 // a refused message does not stop the others.
 SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t& number = MessageNumber,
                              const DeviceConfig_t& cfg = DeviceConfig);
-// The same through the run's HID transport.
-SendResult SendConfiguration(SendScope scope);
+// The same through the run's HID transport, as one command: the controller is held open meanwhile.
+SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg = DeviceConfig);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 inline constexpr uint16_t LirvVendorId = 0x0912;
@@ -78,6 +79,41 @@ public:
         if (backend && backend->available())
             backend_ = std::move(backend);
     }
+    HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
+    HIDLibrary& operator=(HIDLibrary&& other) noexcept {
+        if (this != &other) {
+            release();
+            backend_ = std::move(other.backend_);
+            devicePaths_ = std::move(other.devicePaths_);
+            descriptions_ = std::move(other.descriptions_);
+            currentPath_ = std::move(other.currentPath_);
+            openErrors_ = std::move(other.openErrors_);
+            holds_ = std::exchange(other.holds_, 0);
+            held_ = std::exchange(other.held_, nullptr);
+            heldPath_ = std::move(other.heldPath_);
+        }
+        return *this;
+    }
+    HIDLibrary(const HIDLibrary&) = delete;
+    HIDLibrary& operator=(const HIDLibrary&) = delete;
+    ~HIDLibrary() { release(); }
+
+    // For the length of one Send command the controller stays open beside the handles that every
+    // message opens and closes: the kernel's USB HID driver settles for 50 ms whenever a device is
+    // opened while no one has it open, which would cost that much for every open of the walk.
+    class Hold {
+    public:
+        explicit Hold(HIDLibrary& library) : library_(library) { ++library_.holds_; }
+        ~Hold() {
+            if (--library_.holds_ == 0)
+                library_.release();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        HIDLibrary& library_;
+    };
 
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
@@ -116,6 +152,8 @@ public:
             select(i);
             found = description() == LirvDescription;
         }
+        if (found && holds_ && heldPath_ != currentPath_)
+            hold(currentPath_);
         return found && write(message);
     }
 
@@ -152,8 +190,27 @@ private:
         std::string text = HidStringToCp1251(backend_->manufacturerString(h));
         if (text.size() > 2)
             text += ' ' + HidStringToCp1251(backend_->productString(h));
+        if (holds_ && heldPath_.empty() && text == LirvDescription)
+            hold(path); // while this handle is still open, so the held one costs no settling
         backend_->close(h);
         return text;
+    }
+
+    void hold(const std::string& path) {
+        release();
+        if (!backend_)
+            return;
+        std::string error;
+        held_ = backend_->open(path, error);
+        if (held_)
+            heldPath_ = path;
+    }
+
+    void release() {
+        if (held_ && backend_)
+            backend_->close(held_);
+        held_ = nullptr;
+        heldPath_.clear();
     }
 
     std::unique_ptr<HidBackend> backend_;
@@ -161,6 +218,9 @@ private:
     std::map<std::string, std::string> descriptions_;
     std::string currentPath_;
     std::map<std::string, std::string> openErrors_;
+    int holds_ = 0;
+    HidBackend::Handle held_ = nullptr;
+    std::string heldPath_;
 };
 
 // The one transport of the run over hidapi; constructed by its first use, which the program makes

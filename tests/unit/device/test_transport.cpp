@@ -257,6 +257,36 @@ TEST_F(Transport, ControllerGoneAfterAnEarlierSendFailsWithoutWriting) {
     EXPECT_EQ(library->descriptions().count("/dev/hidraw0"), 1u) << "descriptions are kept for the run";
 }
 
+TEST_F(Transport, HoldKeepsTheControllerOpenForOneCommandOnly) {
+    backend->devices = {Other("/dev/hidraw0"), Controller("/dev/hidraw1")};
+    {
+        const HIDLibrary<DataUSB_t>::Hold hold(*library);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(library->send(Message()));
+            ASSERT_EQ(backend->openHandles.size(), 1u) << "only the held handle stays open between messages";
+            EXPECT_EQ(backend->openHandles.begin()->second, "/dev/hidraw1");
+        }
+    }
+    EXPECT_TRUE(backend->openHandles.empty());
+    // Every message still opened the candidate and the controller anew; the hold added one open.
+    EXPECT_EQ(backend->opens, 3 * 2 + 1);
+    EXPECT_EQ(backend->reports.size(), 3u);
+
+    backend->opens = 0;
+    EXPECT_TRUE(library->send(Message()));
+    EXPECT_EQ(backend->opens, 2) << "no hold outside a command";
+}
+
+TEST_F(Transport, HoldChangesNothingWithoutController) {
+    ScriptedDevice locked = Controller("/dev/hidraw0");
+    locked.openable = false;
+    backend->devices = {locked, Other("/dev/hidraw1")};
+    const HIDLibrary<DataUSB_t>::Hold hold(*library);
+    EXPECT_FALSE(library->send(Message()));
+    EXPECT_TRUE(backend->openHandles.empty());
+    EXPECT_TRUE(backend->reports.empty());
+}
+
 TEST(HidDeviceName, KernelNamesGiveBusAndIds) {
     const auto usb = ParseHidDeviceName("0003:0912:A077.0001");
     ASSERT_TRUE(usb);
