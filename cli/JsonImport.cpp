@@ -7,7 +7,6 @@
 #include "convert/SensorId.h"
 #include "file/Loadfromfile.h"
 #include "file/Tegi.h"
-#include "model/Limits.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -54,12 +53,6 @@ public:
 std::string KeyOf(const EntryInstance& e) {
     return std::string(TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name)) + "." +
            std::string(TagText(e.tag));
-}
-
-// Characters a text may hold: one less than its bytes (two less for the broker), so a zero follows.
-size_t TextCapacity(const EntryInstance& e) {
-    if (TagText(e.tag) == "mqsr") return Limits::BMQT::mqsrMaxChars;
-    return static_cast<size_t>(e.entry->width) - 1;
 }
 
 // The value bytes as a file entry would carry them, or an error text.
@@ -128,7 +121,8 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
             out.error = "holds a character that code page 1251 does not have";
             return out;
         }
-        const size_t capacity = d.kind == FieldKind::Name ? d.width : TextCapacity(e);
+        // As many bytes as the file entry holds: the loader copies a full field, so a file may hold one.
+        const size_t capacity = d.width;
         if (bytes->size() > capacity) {
             out.error = "text too long (" + std::to_string(bytes->size()) + " characters, at most " +
                         std::to_string(capacity) + ")";

@@ -114,7 +114,7 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
             case LoadRule::Copied:
                 if (d.kind == FieldKind::Text) {
                     std::memset(field, 0, d.width);
-                    const int64_t chars = pick(0, TagText(e.tag) == "mqsr" ? 28 : d.width - 1);
+                    const int64_t chars = pick(0, d.width);
                     for (int64_t i = 0; i < chars; ++i) field[i] = static_cast<uint8_t>(pick(0x20, 0x7A));
                 } else {
                     SetFieldNumber(cfg, e, pick(0, (int64_t{1} << (8 * d.width)) - 1)); // numbers: 1 or 2 bytes

@@ -102,6 +102,17 @@ TEST(ImportJson, EqualKeysInDifferentSectionsAreNoRepeat) {
     EXPECT_EQ(cfg.BOTx[1].oper, 6);
 }
 
+// The loader copies whole text fields, so a file may fill one to its last byte; import may too.
+TEST(ImportJson, TextsMayFillTheirWholeField) {
+    DeviceConfig_t cfg;
+    const ImportOutcome outcome =
+        ImportJson(R"({"BMQT": {"mqlw": "abcdefghijklmn", "mqsr": "abcdefghijklmnopqrstuvwxyz1234"}})", cfg);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_TRUE(outcome.notes.empty());
+    EXPECT_EQ(std::memcmp(cfg.BMQT.mqlw, "abcdefghijklmn", 14), 0);
+    EXPECT_EQ(std::memcmp(cfg.BMQT.mqsr, "abcdefghijklmnopqrstuvwxyz1234", 30), 0);
+}
+
 TEST(ImportJson, PidSetPointFollowsTheImportedSource) {
     DeviceConfig_t cfg;
     ImportOutcome outcome = ImportJson(R"({"BPID": {"pdus": 2000, "pdso": 8}})", cfg);
@@ -137,9 +148,9 @@ TEST(ImportJson, ErrorsNameTheKey) {
         {R"({"BTCH": {"nma1": 5}})", "BTCH.nma1: not a text"},
         {R"({"BTCH": {"nma1": "Радиатор"}})", "BTCH.nma1: text too long (8 characters, at most 6)"},
         {R"({"BTCH": {"nma1": "日本"}})", "BTCH.nma1: holds a character that code page 1251 does not have"},
-        {R"({"BMQT": {"mqlw": "abcdefghijklmn"}})", "BMQT.mqlw: text too long (14 characters, at most 13)"},
-        {R"({"BMQT": {"mqsr": "abcdefghijklmnopqrstuvwxyz123"}})",
-         "BMQT.mqsr: text too long (29 characters, at most 28)"},
+        {R"({"BMQT": {"mqlw": "abcdefghijklmno"}})", "BMQT.mqlw: text too long (15 characters, at most 14)"},
+        {R"({"BMQT": {"mqsr": "abcdefghijklmnopqrstuvwxyz12345"}})",
+         "BMQT.mqsr: text too long (31 characters, at most 30)"},
         {R"({"BFST": {"fsti": 1, "fsui": 2, "fsti": 3}})", "BFST.fsti: given twice"},
         {R"({"BFST": {"fsti": 1}, "BHEA": {}, "BFST": {"fsui": 2}})", "BFST: given twice"},
         {R"({"BFST": {"fsti": 1, "fs\u0074i": 3}})", "BFST.fsti: given twice"},
