@@ -455,12 +455,12 @@ void TForm1::BuildStage()
     Panel20 = MakePanel(page, "Panel20", 4, 176, 484, 110);
     MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 20, 128);
     MakeLabel(Panel20, QStringLiteral("Пуск отбор, +гр.С"), 4, 62, 128);
-    Panel21 = MakePanel(Panel20, "Panel21", 134, 6, 162, 98);
+    Panel21 = MakePanel(Panel20, "Panel21", 134, 6, 164, 98);
     ComboBox21 = MakeList(Panel21, "ComboBox21", {QStringLiteral("Царга верх"), QStringLiteral("Царга низ")}, 4,
-                          36, 100);
-    Edit27 = MakeEdit(Panel21, "Edit27", 0, 108, 14, 50);
-    Edit28 = MakeEdit(Panel21, "Edit28", 0, 108, 56, 50);
-    Panel22 = MakePanel(Panel20, "Panel22", 300, 6, 180, 98);
+                          36, 106);
+    Edit27 = MakeEdit(Panel21, "Edit27", 0, 114, 14, 46);
+    Edit28 = MakeEdit(Panel21, "Edit28", 0, 114, 56, 46);
+    Panel22 = MakePanel(Panel20, "Panel22", 302, 6, 180, 98);
     Edit29 = MakeEdit(Panel22, "Edit29", 0, 4, 14, 48);
     MakeLabel(Panel22, QStringLiteral("Разн. (Низ - Верх)"), 55, 14, 124);
     Edit30 = MakeEdit(Panel22, "Edit30", 0, 4, 56, 48);

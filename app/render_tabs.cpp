@@ -1,5 +1,4 @@
 // Renders every tab of the window to a PNG: render-tabs <directory>; tab0.png .. tab8.png.
-#include <QCursor>
 #include <QDir>
 #include <QLocale>
 
@@ -16,12 +15,13 @@ int main(int argc, char** argv)
 
     TForm1 window;
     Form1 = &window;
+    // The offscreen pointer rests at 0,0; away from it no control is drawn hovered.
+    window.move(200, 200);
     window.show();
-    // The offscreen pointer rests at 0,0, over the first tab button, which would draw it hovered.
-    QCursor::setPos(window.mapToGlobal(QPoint(window.width() + 100, window.height() + 100)));
     for (int i = 0; i < window.PageControl1->count(); ++i) {
         window.PageControl1->setCurrentIndex(i);
         QApplication::processEvents();
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus(); // no text cursor in the pictures
         if (!window.grab().save(directory.filePath(QStringLiteral("tab%1.png").arg(i)))) return 1;
     }
     Form1 = nullptr;
