@@ -31,7 +31,8 @@ void SetOutputLabels(const QComboBox* type, QLabel* switchOn, QLabel* switchOff)
         switchOn->setText(OpenMark);
         switchOff->setText(ClosedMark);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

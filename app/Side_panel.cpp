@@ -4,9 +4,13 @@
 #include "convert/From_data_to_edit.h"
 #include "device/Sender_to_lirv.h"
 
-void TForm1::Button3Click() { OpenCommand(*this); }
+void TForm1::Button3Click() {
+    OpenCommand(*this);
+}
 
-void TForm1::Button4Click() { SaveCommand(*this); }
+void TForm1::Button4Click() {
+    SaveCommand(*this);
+}
 
 void TForm1::Button5Click() {
     if (!EditToData(*this)) return;

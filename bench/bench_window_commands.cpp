@@ -26,26 +26,30 @@ public:
 };
 
 void BM_ConvertNumber(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ConvertNumber(" -12,345e1 ", ",", 10, -150, 150));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ConvertNumber(" -12,345e1 ", ",", 10, -150, 150));
 }
 BENCHMARK(BM_ConvertNumber);
 
 void BM_EditToData(benchmark::State& state) {
     TForm1 form;
-    for (auto _ : state) benchmark::DoNotOptimize(EditToData(form));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EditToData(form));
 }
 BENCHMARK(BM_EditToData);
 
 // Save before Open: Open reads the file that Save wrote.
 void BM_SaveCommand(benchmark::State& state) {
     TForm1 form;
-    for (auto _ : state) benchmark::DoNotOptimize(SaveCommand(form));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SaveCommand(form));
 }
 BENCHMARK(BM_SaveCommand);
 
 void BM_OpenCommand(benchmark::State& state) {
     TForm1 form;
-    for (auto _ : state) benchmark::DoNotOptimize(OpenCommand(form));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OpenCommand(form));
 }
 BENCHMARK(BM_OpenCommand);
 

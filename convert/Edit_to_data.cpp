@@ -67,7 +67,9 @@ int TypedPosition(const QComboBox* list) {
     return list->findText(list->currentText(), Qt::MatchFixedString);
 }
 
-template <typename Field> void Flag(const QCheckBox* box, Field& field) { field = box->isChecked() ? 1 : 0; }
+template <typename Field> void Flag(const QCheckBox* box, Field& field) {
+    field = box->isChecked() ? 1 : 0;
+}
 
 // Six cp1251 bytes, blank-padded; a character without a byte becomes "?", a control byte a blank.
 void ReadName(const QLineEdit* edit, uint8_t* name) {
@@ -127,7 +129,8 @@ QWidget* EditToChannels(TForm1& f, DeviceConfig_t& cfg) {
     Code(f.ComboBox7, c.cha3);
     Code(f.ComboBox8, c.cha4);
     // Every valid identifier is stored; the lowest-numbered invalid channel is the one reported.
-    QLineEdit* const ids[ChannelCount] = {f.Edit2, f.Edit3, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit8, f.Edit9};
+    QLineEdit* const ids[ChannelCount] = {f.Edit2, f.Edit3, f.Edit4, f.Edit5,
+                                          f.Edit6, f.Edit7, f.Edit8, f.Edit9};
     QWidget* invalid = nullptr;
     for (int channel = ChannelCount - 1; channel >= 0; --channel)
         if (!SensorIdFromText(ids[channel]->text().toStdString(), c.romx[channel])) invalid = ids[channel];
@@ -201,7 +204,8 @@ QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
     // The minimum speed is compared before clamping and truncation.
     const std::optional<float> minSpeed = r.Scaled(f.Edit25, L::BOTx::omis.scale);
     if (!minSpeed || *minSpeed > static_cast<float>(s.obes)) return f.Edit25;
-    s.omis = static_cast<uint16_t>(TruncateNumber(ClampNumber(*minSpeed, L::BOTx::omis.min, L::BOTx::omis.max)));
+    s.omis =
+        static_cast<uint16_t>(TruncateNumber(ClampNumber(*minSpeed, L::BOTx::omis.min, L::BOTx::omis.max)));
 
     if (!r.Number(f.Edit26, L::BOTx::odos, s.odos)) return f.Edit26;
     if (!r.Number(f.Edit32, L::BOTx::osrv, s.osrv)) return f.Edit32;
@@ -209,7 +213,8 @@ QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
     // A stop threshold is checked against the start threshold being entered when that converts,
     // so both can be lowered at once; the start check after it keeps start below stop either way.
     const auto stopAboveStart = [&](QLineEdit* stopEdit, const Limit& stopLimit, uint16_t& stop,
-                                    QLineEdit* startEdit, const Limit& startLimit, uint16_t& start) -> QWidget* {
+                                    QLineEdit* startEdit, const Limit& startLimit,
+                                    uint16_t& start) -> QWidget* {
         const std::optional<float> stopValue = r.Scaled(stopEdit, stopLimit.scale);
         if (!stopValue) return stopEdit;
         const float stopClamped = ClampNumber(*stopValue, stopLimit.min, stopLimit.max);
@@ -230,8 +235,8 @@ QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
         return bad;
 
     // One edit for the end condition: its value goes to the field of the condition chosen.
-    const std::optional<double> endValue = ParseDecimal(f.Edit63->text().toStdString(),
-                                                        QLocale().decimalPoint().toStdString());
+    const std::optional<double> endValue =
+        ParseDecimal(f.Edit63->text().toStdString(), QLocale().decimalPoint().toStdString());
     if (!endValue) return f.Edit63;
     const auto storeEnd = [&](const Limit& limit, auto& field) {
         float value = ToSingle(*endValue);
@@ -240,13 +245,26 @@ QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
             TruncateNumber(ClampNumber(value, limit.min, limit.max)));
     };
     switch (f.ComboBox23->currentIndex()) {
-    case 0: storeEnd(L::BOTx::opct, s.opct); break;
-    case 1: storeEnd(L::BOTx::optm, s.optm); break;
-    case 2: storeEnd(L::BOTx::optk, s.optk); break;
-    case 3: storeEnd(L::BOTx::opcg, s.opcg); break;
-    case 4: storeEnd(L::BOTx::opdi, s.opdi); break;
-    case 5: storeEnd(L::BOTx::opsd, s.opsd); break;
-    default: break;
+    case 0:
+        storeEnd(L::BOTx::opct, s.opct);
+        break;
+    case 1:
+        storeEnd(L::BOTx::optm, s.optm);
+        break;
+    case 2:
+        storeEnd(L::BOTx::optk, s.optk);
+        break;
+    case 3:
+        storeEnd(L::BOTx::opcg, s.opcg);
+        break;
+    case 4:
+        storeEnd(L::BOTx::opdi, s.opdi);
+        break;
+    case 5:
+        storeEnd(L::BOTx::opsd, s.opsd);
+        break;
+    default:
+        break;
     }
 
     if (!r.Number(f.Edit33, L::BOTx::oton, s.oton)) return f.Edit33;
@@ -312,12 +330,14 @@ QWidget* EditToPid(TForm1& f, DeviceConfig_t& cfg) {
     Code(f.ComboBox36, p.pdmd);
     // The set-point and the sensitivity take the unit of the source just stored.
     const bool temperature = p.pdso < L::BPID::FirstAnalogSource;
-    if (!r.Number(f.Edit47, temperature ? L::BPID::pdusTemperature : L::BPID::pdusAnalog, p.pdus)) return f.Edit47;
+    if (!r.Number(f.Edit47, temperature ? L::BPID::pdusTemperature : L::BPID::pdusAnalog, p.pdus))
+        return f.Edit47;
     if (!r.Number(f.Edit48, L::BPID::pdkp, p.pdkp)) return f.Edit48;
     if (!r.Number(f.Edit49, L::BPID::pdki, p.pdki)) return f.Edit49;
     if (!r.Number(f.Edit50, L::BPID::pdkd, p.pdkd)) return f.Edit50;
     if (!r.Number(f.Edit51, L::BPID::pdpd, p.pdpd)) return f.Edit51;
-    if (!r.Number(f.Edit54, temperature ? L::BPID::pdseTemperature : L::BPID::pdseAnalog, p.pdse)) return f.Edit54;
+    if (!r.Number(f.Edit54, temperature ? L::BPID::pdseTemperature : L::BPID::pdseAnalog, p.pdse))
+        return f.Edit54;
     if (!r.Number(f.Edit52, L::BPID::pdmx, p.pdmx)) return f.Edit52;
 
     // The minimum power stays below the maximum; with no room below, they become 5 and 6.

@@ -7,15 +7,19 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 size_t SkipBlanks(std::string_view text, size_t pos) {
-    while (pos < text.size() && text[pos] == ' ') ++pos;
+    while (pos < text.size() && text[pos] == ' ')
+        ++pos;
     return pos;
 }
 
 size_t SkipDigits(std::string_view text, size_t pos) {
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
     return pos;
 }
 
@@ -84,9 +88,9 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
         // Tell overflow from underflow by where the first significant digit stands.
         const std::string digits = std::string(intDigits) + std::string(fracDigits);
         const size_t first = digits.find_first_not_of('0');
-        const long leading = first == std::string::npos
-                                 ? std::numeric_limits<long>::min()
-                                 : static_cast<long>(intDigits.size()) - static_cast<long>(first) - 1 + exponent;
+        const long leading = first == std::string::npos ? std::numeric_limits<long>::min()
+                                                        : static_cast<long>(intDigits.size()) -
+                                                              static_cast<long>(first) - 1 + exponent;
         value = leading > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (ec != std::errc() || end != normal.data() + normal.size()) {
         return std::nullopt;
@@ -117,7 +121,9 @@ float ClampNumber(float value, int32_t min, int32_t max) {
     return value;
 }
 
-int32_t TruncateNumber(float clampedValue) { return static_cast<int32_t>(std::trunc(clampedValue)); }
+int32_t TruncateNumber(float clampedValue) {
+    return static_cast<int32_t>(std::trunc(clampedValue));
+}
 
 std::optional<int32_t> ConvertNumber(std::string_view text, std::string_view decimalSeparator, int scale,
                                      int32_t min, int32_t max) {

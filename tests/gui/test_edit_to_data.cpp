@@ -17,13 +17,18 @@ namespace {
 uint64_t ValidId(uint64_t serial) {
     const uint64_t withoutCrc = (0x28ULL << 56) | ((serial & 0xFFFFFFFFFFFFULL) << 8);
     uint8_t crc = 0;
-    for (int i = 7; i >= 1; --i) crc = SensorIdCrcTable[crc ^ static_cast<uint8_t>(withoutCrc >> (8 * i))];
+    for (int i = 7; i >= 1; --i)
+        crc = SensorIdCrcTable[crc ^ static_cast<uint8_t>(withoutCrc >> (8 * i))];
     return withoutCrc | crc;
 }
 
-QString IdText(uint64_t id) { return QString::fromStdString(SensorIdToText(id)); }
+QString IdText(uint64_t id) {
+    return QString::fromStdString(SensorIdToText(id));
+}
 
-bool SameRecord(const DeviceConfig_t& a, const DeviceConfig_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameRecord(const DeviceConfig_t& a, const DeviceConfig_t& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class ReaderTest : public WindowFixture {
 protected:
@@ -127,7 +132,8 @@ TEST_F(ReaderTest, FailureInTab1WithTab5BadAsWell) {
 TEST_F(ReaderTest, InvalidIdentifiersInChannels3And6) {
     QLineEdit* const edits[] = {window->Edit2, window->Edit3, window->Edit4, window->Edit5,
                                 window->Edit6, window->Edit7, window->Edit8, window->Edit9};
-    for (int ch = 0; ch < ChannelCount; ++ch) edits[ch]->setText(IdText(ValidId(0x100 + ch)));
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        edits[ch]->setText(IdText(ValidId(0x100 + ch)));
     window->Edit4->setText("280000000000001F"); // wrong CRC
     window->Edit7->setText("280000000000001e"); // lower case
     cfg.BTCH.romx[2] = 0x1111;
@@ -161,17 +167,18 @@ TEST_P(NameReading, SixBlankPaddedBytes) {
     EXPECT_EQ(cfg.BTCH.nma2[NameWidth], 0x5A);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameReading,
-    ::testing::Values(NameCase{"Спирт", {0xD1, 0xEF, 0xE8, 0xF0, 0xF2, ' '}},
-                      NameCase{"", {' ', ' ', ' ', ' ', ' ', ' '}},
-                      NameCase{"abcdef", {'a', 'b', 'c', 'd', 'e', 'f'}},
-                      NameCase{"a\tb", {'a', ' ', 'b', ' ', ' ', ' '}},
-                      // a character without a byte in the code page
-                      NameCase{"x\xE2\x9C\x93y", {'x', '?', 'y', ' ', ' ', ' '}},
-                      NameCase{"\xF0\x9F\x98\x80", {'?', ' ', ' ', ' ', ' ', ' '}},
-                      // a character outside the basic plane is still one character
-                      NameCase{"\xF0\x9F\x98\x80" "abcdef", {'?', 'a', 'b', 'c', 'd', 'e'}}));
+INSTANTIATE_TEST_SUITE_P(Names, NameReading,
+                         ::testing::Values(NameCase{"Спирт", {0xD1, 0xEF, 0xE8, 0xF0, 0xF2, ' '}},
+                                           NameCase{"", {' ', ' ', ' ', ' ', ' ', ' '}},
+                                           NameCase{"abcdef", {'a', 'b', 'c', 'd', 'e', 'f'}},
+                                           NameCase{"a\tb", {'a', ' ', 'b', ' ', ' ', ' '}},
+                                           // a character without a byte in the code page
+                                           NameCase{"x\xE2\x9C\x93y", {'x', '?', 'y', ' ', ' ', ' '}},
+                                           NameCase{"\xF0\x9F\x98\x80", {'?', ' ', ' ', ' ', ' ', ' '}},
+                                           // a character outside the basic plane is still one character
+                                           NameCase{"\xF0\x9F\x98\x80"
+                                                    "abcdef",
+                                                    {'?', 'a', 'b', 'c', 'd', 'e'}}));
 
 TEST_F(ReaderTest, NameLongerThanSixKeepsTheFirstSix) {
     SetEditText(window->Edit12, QStringLiteral("Дефлегматор"));
@@ -189,14 +196,22 @@ TEST_F(ReaderTest, NetworkTextsAreCheckedByteByByte) {
         std::vector<uint8_t> stored; // the field's first bytes afterwards
     };
     const std::vector<Case> cases = {
-        {window->Edit73, cfg.BMQT.mqlw, QStringLiteral("MyNet 5"), true, {'M', 'y', 'N', 'e', 't', ' ', '5', 0}},
+        {window->Edit73,
+         cfg.BMQT.mqlw,
+         QStringLiteral("MyNet 5"),
+         true,
+         {'M', 'y', 'N', 'e', 't', ' ', '5', 0}},
         {window->Edit73, cfg.BMQT.mqlw, QStringLiteral("Сеть"), false, {0xD1, 0xE5, 0xF2, 0xFC, 0}},
         {window->Edit73, cfg.BMQT.mqlw, QStringLiteral("a{b"), false, {'a', '{', 'b', 0}},
         {window->Edit73, cfg.BMQT.mqlw, QStringLiteral("ok\u2713"), false, {'o', 'k', 0}},
         {window->Edit74, cfg.BMQT.mqpw, QStringLiteral("pa~ss"), false, {'p', 'a', '~', 's', 's', 0}},
         {window->Edit77, cfg.BMQT.mqlm, QStringLiteral("user"), true, {'u', 's', 'e', 'r', 0}},
         {window->Edit78, cfg.BMQT.mqpm, QStringLiteral("z"), true, {'z', 0}},
-        {window->Edit75, cfg.BMQT.mqsr, QStringLiteral("broker|x"), false, {'b', 'r', 'o', 'k', 'e', 'r', '|'}},
+        {window->Edit75,
+         cfg.BMQT.mqsr,
+         QStringLiteral("broker|x"),
+         false,
+         {'b', 'r', 'o', 'k', 'e', 'r', '|'}},
     };
     for (const Case& c : cases) {
         cfg = DeviceConfig;
@@ -224,7 +239,7 @@ TEST_F(ReaderTest, PortMustBeAWholeNumberWithin16Bits) {
         const char* text;
         bool accepted;
         uint16_t port;
-    } cases[] = {{"1883", true, 1883}, {"0", true, 0},      {"65535", true, 65535}, {"65536", false, 4321},
+    } cases[] = {{"1883", true, 1883},   {"0", true, 0},      {"65535", true, 65535}, {"65536", false, 4321},
                  {"99999", false, 4321}, {"-1", false, 4321}, {"1,5", false, 4321},   {"", false, 4321}};
     for (const auto& c : cases) {
         cfg.BMQT.mqpt = 4321;

@@ -250,7 +250,8 @@ TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_TRUE(platform.errors[0].contains(path));
     EXPECT_EQ(ReadAll(path), old);
     // no half-written file is left beside it
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("full.lcfg")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("full.lcfg")}));
 }
 
 TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {

@@ -28,7 +28,8 @@ public:
     QString Next() {
         QString text;
         const int pieces = Pick(1, 4);
-        for (int i = 0; i < pieces; ++i) text += Piece();
+        for (int i = 0; i < pieces; ++i)
+            text += Piece();
         return text;
     }
 
@@ -39,7 +40,8 @@ public:
 private:
     QString Digits(int count) {
         QString digits;
-        for (int i = 0; i < count; ++i) digits += QChar(u'0' + Pick(0, 9));
+        for (int i = 0; i < count; ++i)
+            digits += QChar(u'0' + Pick(0, 9));
         return digits;
     }
 
@@ -59,16 +61,26 @@ private:
 
     QString Piece() {
         switch (Pick(0, 11)) {
-        case 0: return QString(Pick(1, 3), u' ');
-        case 1: return QString(QChar(static_cast<char16_t>(Pick(0, 0x1F))));
-        case 2: return QStringLiteral("Спирт");
-        case 3: return QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
-        case 4: return QStringLiteral("{|}~\u007F");
-        case 5: return Digits(Pick(200, 20000));
-        case 6: return QString(Pick(1000, 30000), QChar(u'0' + Pick(0, 9))) + u',' + Digits(50);
-        case 7: return QStringLiteral("1e99999999999999999999");
-        case 8: return QString(QChar(static_cast<char16_t>(Pick(0x80, 0xFFFF))));
-        default: return Number();
+        case 0:
+            return QString(Pick(1, 3), u' ');
+        case 1:
+            return QString(QChar(static_cast<char16_t>(Pick(0, 0x1F))));
+        case 2:
+            return QStringLiteral("Спирт");
+        case 3:
+            return QString::fromUtf8("\xF0\x9F\x98\x80"); // outside the basic plane
+        case 4:
+            return QStringLiteral("{|}~\u007F");
+        case 5:
+            return Digits(Pick(200, 20000));
+        case 6:
+            return QString(Pick(1000, 30000), QChar(u'0' + Pick(0, 9))) + u',' + Digits(50);
+        case 7:
+            return QStringLiteral("1e99999999999999999999");
+        case 8:
+            return QString(QChar(static_cast<char16_t>(Pick(0x80, 0xFFFF))));
+        default:
+            return Number();
         }
     }
 
@@ -96,7 +108,8 @@ void ExpectNumbersInBounds(const DeviceConfig_t& now, const DeviceConfig_t& befo
 
     const BHEA_t& h = now.BHEA;
     const BHEA_t& hb = before.BHEA;
-    for (int i = 0; i < LevelCount; ++i) check("heux", h.heux[i], hb.heux[i], L::BHEA::heux);
+    for (int i = 0; i < LevelCount; ++i)
+        check("heux", h.heux[i], hb.heux[i], L::BHEA::heux);
     check("hete", h.hete, hb.hete, L::BHEA::hete);
     check("hepw", h.hepw, hb.hepw, L::BHEA::hepw);
     check("hemf", h.hemf, hb.hemf, L::BHEA::hemf);
@@ -159,7 +172,8 @@ void ExpectOrderRules(const DeviceConfig_t& cfg, int stage, const std::string& w
     EXPECT_GT(s.ospc, s.ostc) << when;
     EXPECT_GT(s.ospd, s.ostd) << when;
     EXPECT_LT(s.otof, s.oton) << when;
-    for (const BDOx_t& d : cfg.BDOx) EXPECT_LT(d.dotf, d.dotn) << when;
+    for (const BDOx_t& d : cfg.BDOx)
+        EXPECT_LT(d.dotf, d.dotn) << when;
     EXPECT_LT(cfg.BPID.pdmn, cfg.BPID.pdmx) << when;
 }
 
@@ -229,10 +243,11 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
             bench->reports.clear();
             window->Button5Click();
             whole = platform.errorBeeps == beepsBefore;
-            EXPECT_EQ(bench->reports.size(), whole ? MessagesOfScope({window->RadioButton1->isChecked(),
-                                                                      window->PageControl1->currentIndex(), false})
-                                                         .size()
-                                                   : 0u)
+            EXPECT_EQ(bench->reports.size(),
+                      whole ? MessagesOfScope({window->RadioButton1->isChecked(),
+                                               window->PageControl1->currentIndex(), false})
+                                  .size()
+                            : 0u)
                 << when;
         }
         ExpectNumbersInBounds(DeviceConfig, before, when);

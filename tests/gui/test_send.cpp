@@ -16,8 +16,12 @@
 
 namespace {
 
-uint16_t NumberOf(const std::vector<uint8_t>& report) { return static_cast<uint16_t>(report[2] | report[3] << 8); }
-uint8_t GroupOf(const std::vector<uint8_t>& report) { return report[5]; }
+uint16_t NumberOf(const std::vector<uint8_t>& report) {
+    return static_cast<uint16_t>(report[2] | report[3] << 8);
+}
+uint8_t GroupOf(const std::vector<uint8_t>& report) {
+    return report[5];
+}
 
 bool SamePicture(const QPixmap& a, const QPixmap& b) {
     return !a.isNull() && !b.isNull() && a.toImage() == b.toImage();
@@ -75,14 +79,16 @@ TEST_F(SendTest, CurrentTabScope) {
     EXPECT_TRUE(window->Image1->pixmap().isNull());
     window->Button5Click();
     ASSERT_EQ(bench->reports.size(), 24u);
-    for (size_t i = 0; i < 24; ++i) EXPECT_EQ(GroupOf(bench->reports[i]), 128 + i / 3) << i;
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(GroupOf(bench->reports[i]), 128 + i / 3) << i;
 
     bench->reports.clear();
     window->PageControl1->setCurrentIndex(5);
     window->Button5Click();
     ASSERT_EQ(bench->reports.size(), 4u);
     const uint8_t groups[] = {5, 6, 7, 8};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(GroupOf(bench->reports[i]), groups[i]);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(GroupOf(bench->reports[i]), groups[i]);
 }
 
 TEST_F(SendTest, PictureShowsTheOutcome) {

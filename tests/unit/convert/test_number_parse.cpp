@@ -16,7 +16,9 @@ struct ConvertCase {
     std::optional<int32_t> expected;
 };
 
-void PrintTo(const ConvertCase& c, std::ostream* os) { *os << '"' << c.text << "\" scale " << c.scale; }
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" scale " << c.scale;
+}
 
 class ConvertNumberTable : public ::testing::TestWithParam<ConvertCase> {};
 
@@ -57,7 +59,10 @@ TEST(ParseDecimal, FollowsTheGivenSeparator) {
     EXPECT_EQ(ParseDecimal("0.5", "."), 0.5);
     EXPECT_FALSE(ParseDecimal("0,5", "."));
     // a separator of several bytes, as some locales have
-    EXPECT_EQ(ParseDecimal("2\xD9\xAB" "5", "\xD9\xAB"), 2.5);
+    EXPECT_EQ(ParseDecimal("2\xD9\xAB"
+                           "5",
+                           "\xD9\xAB"),
+              2.5);
     EXPECT_FALSE(ParseDecimal("2,5", "\xD9\xAB"));
 }
 
