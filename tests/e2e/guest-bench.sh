@@ -11,7 +11,7 @@ gadget_make lirv
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 /tmp/bench-lirv; then
   "$RIG_BENCH" --figures="$RAW" \
-    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_read_strings_close)/' >"$OUT/with-controller.txt" 2>&1
+    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_close|open_read_strings_close|transport_scan)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 detach lirv
@@ -36,6 +36,8 @@ awk '
     if (s != "") printf "send of all tabs, controller + 4 others         %10.1f ms\n", s
     if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 2)\n", s / f
     if (ms["enumerate_all"] != "") printf "  one hid_enumerate, 5 interfaces                %10.2f ms\n", ms["enumerate_all"]
+    if (ms["transport_scan"] != "") printf "  one scan of the transport, 5 interfaces        %10.2f ms\n", ms["transport_scan"]
+    if (ms["open_close"] != "") printf "  open and close of the controller               %10.2f ms\n", ms["open_close"]
     if (ms["open_read_strings_close"] != "") printf "  open, both strings, close of the controller    %10.2f ms\n", ms["open_read_strings_close"]
     if (ms["enumerate_all_30"] != "") printf "  one hid_enumerate, 30 interfaces               %10.2f ms\n", ms["enumerate_all_30"]
     if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 1000)\n", n

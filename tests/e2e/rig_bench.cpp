@@ -17,12 +17,17 @@
 
 namespace {
 
-void Floor(benchmark::State& state) {
+std::string ControllerPath() {
     std::string path;
     hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
     if (all && all->path)
         path = all->path;
     hid_free_enumeration(all);
+    return path;
+}
+
+void Floor(benchmark::State& state) {
+    const std::string path = ControllerPath();
     hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
     if (!h) {
         state.SkipWithError("no controller to open");
@@ -40,7 +45,7 @@ void Floor(benchmark::State& state) {
     hid_close(h);
 }
 
-// The parts of one message's cost: listing every HID interface, and reading a candidate's strings.
+// The parts of one message's cost: hidapi's listing of every HID interface, opening the controller.
 void EnumerateAll(benchmark::State& state) {
     for (auto _ : state) {
         hid_device_info* all = hid_enumerate(0, 0);
@@ -49,23 +54,27 @@ void EnumerateAll(benchmark::State& state) {
     }
 }
 
-void OpenReadStringsClose(benchmark::State& state) {
-    std::string path;
-    hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
-    if (all && all->path)
-        path = all->path;
-    hid_free_enumeration(all);
+void OpenClose(benchmark::State& state, bool strings) {
+    const std::string path = ControllerPath();
     for (auto _ : state) {
         hid_device* h = hid_open_path(path.c_str());
         if (!h) {
             state.SkipWithError("no controller to open");
             break;
         }
-        wchar_t text[250];
-        hid_get_manufacturer_string(h, text, 250);
-        hid_get_product_string(h, text, 250);
+        if (strings) {
+            wchar_t text[250];
+            hid_get_manufacturer_string(h, text, 250);
+            hid_get_product_string(h, text, 250);
+        }
         hid_close(h);
     }
+}
+
+// One scan of the run's transport, as every message begins with.
+void TransportScan(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LirvUsb().scan());
 }
 
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
@@ -83,11 +92,13 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
 
 BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(EnumerateAll)->Name("enumerate_all")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(OpenReadStringsClose)
+BENCHMARK_CAPTURE(OpenClose, plain, false)->Name("open_close")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK_CAPTURE(OpenClose, strings, true)
     ->Name("open_read_strings_close")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+BENCHMARK(TransportScan)->Name("transport_scan")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
