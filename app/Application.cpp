@@ -7,8 +7,7 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
+bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -17,8 +16,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     }
 }
 
-void ShowCurrentException()
-{
+void ShowCurrentException() {
     QString text;
     try {
         throw;
@@ -30,8 +28,7 @@ void ShowCurrentException()
     CurrentPlatform().ShowError(Form1, text);
 }
 
-void RunHandler(const std::function<void()>& handler)
-{
+void RunHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {

@@ -22,16 +22,17 @@ namespace {
 
 constexpr int ClientWidth = 818;
 constexpr int ClientHeight = 367;
-constexpr int PagesWidth = 702;   // PageControl1 and its tab buttons; Panel6 takes the rest
-constexpr int TabBarHeight = 52;  // two rows of flat tab buttons
+constexpr int PagesWidth = 702;  // PageControl1 and its tab buttons; Panel6 takes the rest
+constexpr int TabBarHeight = 52; // two rows of flat tab buttons
 constexpr int RowHeight = 24;
 
 const char* const IdentifierHint = "Шестн.идент. Первые два символа ЛИРВ не отображает. Для DS18B20 это 28";
 
-QStringList Digits() { return {"1", "2", "3", "4", "5", "6", "7", "8"}; }
+QStringList Digits() {
+    return {"1", "2", "3", "4", "5", "6", "7", "8"};
+}
 
-QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
-{
+QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     auto* panel = new QFrame(parent);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -40,8 +41,7 @@ QFrame* MakePanel(QWidget* parent, const char* name, int x, int y, int w, int h)
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h = RowHeight,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(x, y, w, h);
     label->setAlignment(align);
@@ -49,8 +49,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int
 }
 
 // A label the window writes to, so it has a name.
-QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
-{
+QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
     QLabel* label = MakeLabel(parent, text, x, y, w);
     label->setObjectName(QString::fromLatin1(name));
     return label;
@@ -58,8 +57,7 @@ QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, i
 
 constexpr const char* TypingLimit = "lirvTypingLimit";
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int y, int w)
-{
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int y, int w) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
@@ -76,8 +74,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int
 
 template <class Combo = QComboBox>
 Combo* MakeList(QWidget* parent, const char* name, const QStringList& items, int x, int y, int w,
-                bool editable = false)
-{
+                bool editable = false) {
     auto* list = new Combo(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(editable);
@@ -88,39 +85,34 @@ Combo* MakeList(QWidget* parent, const char* name, const QStringList& items, int
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                        int h = RowHeight + 2)
-{
+                        int h = RowHeight + 2) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, y, w, h);
     return button;
 }
 
-QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, int x, int y, int w)
-{
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
     auto* check = new QCheckBox(text, parent);
     check->setObjectName(QString::fromLatin1(name));
     check->setGeometry(x, y, w, RowHeight);
     return check;
 }
 
-QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption)
-{
+QWidget* MakePage(QTabWidget* pages, const char* name, const QString& caption) {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     pages->addTab(page, caption);
     return page;
 }
 
-void DrawFace(QPainter& p, const QColor& skin)
-{
+void DrawFace(QPainter& p, const QColor& skin) {
     p.setPen(QPen(QColor(90, 60, 0), 1));
     p.setBrush(skin);
     p.drawEllipse(QRectF(1.5, 1.5, 12.5, 12.5));
 }
 
-QPixmap SuccessPicture()
-{
+QPixmap SuccessPicture() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -139,8 +131,7 @@ QPixmap SuccessPicture()
     return pixmap;
 }
 
-QPixmap FailurePicture()
-{
+QPixmap FailurePicture() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -171,8 +162,7 @@ QPixmap FailurePicture()
 
 } // namespace
 
-void SetEditText(QLineEdit* edit, const QString& text)
-{
+void SetEditText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
     bool limited = false;
     const int limit = edit->property(TypingLimit).toInt(&limited);
@@ -182,23 +172,20 @@ void SetEditText(QLineEdit* edit, const QString& text)
 
 TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
 
-void TNotifyComboBox::showPopup()
-{
+void TNotifyComboBox::showPopup() {
     emit dropDown();
     QComboBox::showPopup();
 }
 
-void TNotifyComboBox::enterEvent(QEnterEvent* event)
-{
+void TNotifyComboBox::enterEvent(QEnterEvent* event) {
     emit mouseEnter();
     QComboBox::enterEvent(event);
 }
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
-{
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form1"));
     QFont windowFont(QStringLiteral("Times New Roman"));
     windowFont.setPixelSize(15);
@@ -253,36 +240,33 @@ TForm1::TForm1(QWidget* parent)
     FormCreate();
 }
 
-TForm1::~TForm1() { SetStageSelector(nullptr); }
+TForm1::~TForm1() {
+    SetStageSelector(nullptr);
+}
 
-void TForm1::clearItems()
-{
+void TForm1::clearItems() {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->clear();
 }
 
-void TForm1::addItem(const std::string& text)
-{
+void TForm1::addItem(const std::string& text) {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->addItem(QString::fromStdString(text));
 }
 
-void TForm1::selectFirst()
-{
+void TForm1::selectFirst() {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->setCurrentIndex(0);
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral("ЛИРВ конфигуратор 1.08"));
     PageControl1->setCurrentIndex(0);
     SetDefaults();
     FromDataToEdit(*this);
 }
 
-void TForm1::BuildChannels()
-{
+void TForm1::BuildChannels() {
     QWidget* page = Tab_ChanelT;
     Panel11 = MakePanel(page, "Panel11", 4, 4, 318, 300);
     MakeLabel(Panel11, QStringLiteral("Номера датчиков Т для каналов"), 8, 4, 300, 20);
@@ -322,8 +306,7 @@ void TForm1::BuildChannels()
     }
 }
 
-void TForm1::BuildStops()
-{
+void TForm1::BuildStops() {
     QWidget* page = Tab_FStop;
     struct Row {
         const char* label;
@@ -331,10 +314,14 @@ void TForm1::BuildStops()
         int maxLength;
     };
     const Row rows[] = {
-        {"Температура куба, С >", "Edit14", 5},   {"Температура царги, С >", "Edit15", 5},
-        {"Температура дефлег., С >", "Edit16", 5}, {"Дискретный вход, №", "ComboBox10", 0},
-        {"Время, ч", "Edit1", 3},                 {"Окончен отбор в серии, №", "ComboBox11", 0},
-        {"Время сниженного напряж., мин", "Edit17", 2}, {"Давление куба, кПа >", "Edit18", 6},
+        {"Температура куба, С >", "Edit14", 5},
+        {"Температура царги, С >", "Edit15", 5},
+        {"Температура дефлег., С >", "Edit16", 5},
+        {"Дискретный вход, №", "ComboBox10", 0},
+        {"Время, ч", "Edit1", 3},
+        {"Окончен отбор в серии, №", "ComboBox11", 0},
+        {"Время сниженного напряж., мин", "Edit17", 2},
+        {"Давление куба, кПа >", "Edit18", 6},
     };
     QWidget* controls[8] = {};
     for (int i = 0; i < 8; ++i) {
@@ -362,20 +349,21 @@ void TForm1::BuildStops()
     const char* editNames[] = {"Edit69", "Edit70", "Edit71", "Edit72"};
     for (int i = 0; i < 4; ++i) {
         const int y = 14 + i * 34;
-        *labels[i] = MakeNamedLabel(page, labelNames[i], QStringLiteral("ADD%1, С >").arg(i + 1), 420, y, 150);
+        *labels[i] =
+            MakeNamedLabel(page, labelNames[i], QStringLiteral("ADD%1, С >").arg(i + 1), 420, y, 150);
         (*labels[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *edits[i] = MakeEdit(page, editNames[i], 5, 580, y, 80);
     }
 }
 
-void TForm1::BuildHeater()
-{
+void TForm1::BuildHeater() {
     QWidget* page = Tab_Heater;
     const QStringList levels = Digits() << QStringLiteral("П");
 
     Panel16 = MakePanel(page, "Panel16", 4, 4, 694, 92);
     QLineEdit** levelEdits[] = {&Edit55, &Edit56, &Edit57, &Edit58, &Edit59, &Edit60, &Edit61, &Edit62};
-    const char* levelNames[] = {"Edit55", "Edit56", "Edit57", "Edit58", "Edit59", "Edit60", "Edit61", "Edit62"};
+    const char* levelNames[] = {"Edit55", "Edit56", "Edit57", "Edit58",
+                                "Edit59", "Edit60", "Edit61", "Edit62"};
     for (int i = 0; i < LevelCount; ++i) {
         const int x = 14 + i * 84;
         MakeLabel(Panel16, QString::number(i + 1), x, 2, 70, 20, Qt::AlignCenter);
@@ -384,7 +372,8 @@ void TForm1::BuildHeater()
     MakeLabel(Panel16, QStringLiteral("Мощность ТЭНа, Вт"), 14, 58, 160);
     Edit20 = MakeEdit(Panel16, "Edit20", 4, 180, 58, 70);
     MakeLabel(Panel16, QStringLiteral("Помехоподавление"), 330, 58, 150);
-    ComboBox16 = MakeList(Panel16, "ComboBox16", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 490, 58, 90);
+    ComboBox16 =
+        MakeList(Panel16, "ComboBox16", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 490, 58, 90);
 
     Panel17 = MakePanel(page, "Panel17", 4, 102, 300, 100);
     MakeLabel(Panel17, QStringLiteral("Дискретный вх."), 10, 14, 190);
@@ -393,11 +382,11 @@ void TForm1::BuildHeater()
     ComboBox13 = MakeList(Panel17, "ComboBox13", levels, 210, 56, 70);
 
     Panel18 = MakePanel(page, "Panel18", 310, 102, 388, 100);
-    ComboBox14 = MakeList(Panel18, "ComboBox14",
-                          {QStringLiteral("Температура куб,              С"),
-                           QStringLiteral("Температура царга верх, С"),
-                           QStringLiteral("Температура царга низ,    С")},
-                          10, 14, 250);
+    ComboBox14 =
+        MakeList(Panel18, "ComboBox14",
+                 {QStringLiteral("Температура куб,              С"),
+                  QStringLiteral("Температура царга верх, С"), QStringLiteral("Температура царга низ,    С")},
+                 10, 14, 250);
     Edit19 = MakeEdit(Panel18, "Edit19", 5, 270, 14, 70);
     MakeLabel(Panel18, QStringLiteral("№ нагрева от темпер."), 10, 56, 190);
     ComboBox15 = MakeList(Panel18, "ComboBox15", levels, 270, 56, 70);
@@ -410,8 +399,7 @@ void TForm1::BuildHeater()
     CheckBox1 = MakeCheck(Panel15, "CheckBox1", QStringLiteral("Отправлять"), 330, 35, 150);
 }
 
-void TForm1::BuildDisplay()
-{
+void TForm1::BuildDisplay() {
     QWidget* page = Tab_Disp;
     MakeLabel(page, QStringLiteral("Цветовая комбинация"), 14, 20, 190);
     ComboBox17 = MakeList(page, "ComboBox17",
@@ -422,20 +410,20 @@ void TForm1::BuildDisplay()
                           210, 20, 130);
     MakeLabel(page, QStringLiteral("Тип курсора"), 14, 60, 190);
     ComboBox18 = MakeList(page, "ComboBox18",
-                          {QStringLiteral("Инвер. миг."), QStringLiteral("Подчер."), QStringLiteral("Подчер.миг."),
-                           QStringLiteral("Симв.миг.")},
+                          {QStringLiteral("Инвер. миг."), QStringLiteral("Подчер."),
+                           QStringLiteral("Подчер.миг."), QStringLiteral("Симв.миг.")},
                           210, 60, 130);
 }
 
-void TForm1::BuildStage()
-{
+void TForm1::BuildStage() {
     QWidget* page = Tab_Otbr;
     MakeLabel(page, QStringLiteral("Номер отбора"), 10, 4, 120);
     ComboBox19 = MakeList<TNotifyComboBox>(page, "ComboBox19", Digits(), 134, 4, 60);
 
     Panel19 = MakePanel(page, "Panel19", 4, 32, 484, 140);
     MakeLabel(Panel19, QStringLiteral("Скорость от Ткуба"), 8, 6, 150);
-    ComboBox20 = MakeList(Panel19, "ComboBox20", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 160, 6, 80);
+    ComboBox20 =
+        MakeList(Panel19, "ComboBox20", {QStringLiteral("Выкл."), QStringLiteral("Вкл.")}, 160, 6, 80);
     MakeLabel(Panel19, QStringLiteral("Период, с"), 268, 6, 146);
     Edit23 = MakeEdit(Panel19, "Edit23", 4, 416, 6, 56);
     MakeLabel(Panel19, QStringLiteral("Начальная скорость,%"), 8, 38, 166);
@@ -447,17 +435,17 @@ void TForm1::BuildStage()
     MakeLabel(Panel19, QStringLiteral("Серво,%"), 416, 70, 64);
     Edit32 = MakeEdit(Panel19, "Edit32", 3, 416, 102, 56);
     MakeLabel(Panel19, QStringLiteral("Стаб-ция, мин"), 8, 102, 104);
-    ComboBox22 = MakeList(Panel19, "ComboBox22",
-                          {QStringLiteral("пост.врем."), QStringLiteral("+Остаток"), QStringLiteral("+15мин")}, 112,
-                          102, 102);
+    ComboBox22 = MakeList(
+        Panel19, "ComboBox22",
+        {QStringLiteral("пост.врем."), QStringLiteral("+Остаток"), QStringLiteral("+15мин")}, 112, 102, 102);
     Edit31 = MakeEdit(Panel19, "Edit31", 3, 218, 102, 44);
 
     Panel20 = MakePanel(page, "Panel20", 4, 176, 484, 110);
     MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 20, 128);
     MakeLabel(Panel20, QStringLiteral("Пуск отбор, +гр.С"), 4, 62, 128);
     Panel21 = MakePanel(Panel20, "Panel21", 134, 6, 164, 98);
-    ComboBox21 = MakeList(Panel21, "ComboBox21", {QStringLiteral("Царга верх"), QStringLiteral("Царга низ")}, 4,
-                          36, 106);
+    ComboBox21 = MakeList(Panel21, "ComboBox21", {QStringLiteral("Царга верх"), QStringLiteral("Царга низ")},
+                          4, 36, 106);
     Edit27 = MakeEdit(Panel21, "Edit27", 0, 114, 14, 46);
     Edit28 = MakeEdit(Panel21, "Edit28", 0, 114, 56, 46);
     Panel22 = MakePanel(Panel20, "Panel22", 302, 6, 180, 98);
@@ -468,16 +456,16 @@ void TForm1::BuildStage()
     Panel23 = MakePanel(page, "Panel23", 492, 4, 208, 66);
     MakeLabel(Panel23, QStringLiteral("Закончить отбор"), 8, 2, 190, 20);
     ComboBox23 = MakeList(Panel23, "ComboBox23",
-                          {QStringLiteral("Кол-во отборов"), QStringLiteral("Время, мин"), QStringLiteral("Темп.куба"),
-                           QStringLiteral("Темп. царги"), QStringLiteral("Дискр.вход"),
-                           QStringLiteral("Относ. объему %")},
+                          {QStringLiteral("Кол-во отборов"), QStringLiteral("Время, мин"),
+                           QStringLiteral("Темп.куба"), QStringLiteral("Темп. царги"),
+                           QStringLiteral("Дискр.вход"), QStringLiteral("Относ. объему %")},
                           4, 30, 146);
     Edit63 = MakeEdit(Panel23, "Edit63", 0, 154, 30, 50);
 
     Panel24 = MakePanel(page, "Panel24", 492, 76, 208, 116);
     MakeLabel(Panel24, QStringLiteral("№ нагрева"), 8, 2, 190, 20);
-    ComboBox24 = MakeList(Panel24, "ComboBox24", QStringList{QStringLiteral("х")} << Digits() << QString(), 8,
-                          26, 90);
+    ComboBox24 =
+        MakeList(Panel24, "ComboBox24", QStringList{QStringLiteral("х")} << Digits() << QString(), 8, 26, 90);
     ComboBox25 = MakeList(Panel24, "ComboBox25",
                           QStringList{QStringLiteral("х")} << Digits() << QStringLiteral("П"), 108, 26, 90);
     MakeLabel(Panel24, QStringLiteral("Твкл>"), 8, 56, 90, 20);
@@ -490,12 +478,12 @@ void TForm1::BuildStage()
     CheckBox2 = MakeCheck(Panel25, "CheckBox2", QString(), 10, 36, 30);
 }
 
-void TForm1::BuildDiscrete()
-{
+void TForm1::BuildDiscrete() {
     QWidget* page = Tab_Discr;
     const QStringList types = {QStringLiteral("НР"), QStringLiteral("НЗ"), QStringLiteral("оНР"),
                                QStringLiteral("оНЗ")};
-    const QStringList states = {QStringLiteral("УставкиТ"), QStringLiteral("Разомкнут"), QStringLiteral("Замкнут")};
+    const QStringList states = {QStringLiteral("УставкиТ"), QStringLiteral("Разомкнут"),
+                                QStringLiteral("Замкнут")};
     const QString closedMark = QStringLiteral("\"з\"");
     const QString openMark = QStringLiteral("\"р\"");
 
@@ -567,8 +555,7 @@ void TForm1::BuildDiscrete()
     Edit40 = MakeEdit(Panel7, "Edit40", 0, 210, 66, 64);
 }
 
-void TForm1::BuildPressure()
-{
+void TForm1::BuildPressure() {
     QWidget* page = Tab_Press;
     Panel8 = MakePanel(page, "Panel8", 4, 4, 394, 196);
     MakeLabel(Panel8, QStringLiteral("Давление в кубе"), 8, 2, 200, 20);
@@ -615,8 +602,7 @@ void TForm1::BuildPressure()
     Button1 = MakeButton(Panel10, "Button1", QStringLiteral("R"), 190, 230, 40, 30);
 }
 
-void TForm1::BuildPid()
-{
+void TForm1::BuildPid() {
     QWidget* page = Tab_PID;
     struct Row {
         const char* label;
@@ -636,11 +622,12 @@ void TForm1::BuildPid()
     };
     constexpr int pitch = 30;
     MakeLabel(page, QStringLiteral("Источник "), 14, 4, 220);
-    ComboBox35 = MakeList(page, "ComboBox35",
-                          {QStringLiteral("Т1"), QStringLiteral("Т2"), QStringLiteral("Т3"), QStringLiteral("Т4"),
-                           QStringLiteral("Т5"), QStringLiteral("Т6"), QStringLiteral("Т7"), QStringLiteral("Т8"),
-                           QStringLiteral("Ain1"), QStringLiteral("Ain2")},
-                          240, 4, 90);
+    ComboBox35 =
+        MakeList(page, "ComboBox35",
+                 {QStringLiteral("Т1"), QStringLiteral("Т2"), QStringLiteral("Т3"), QStringLiteral("Т4"),
+                  QStringLiteral("Т5"), QStringLiteral("Т6"), QStringLiteral("Т7"), QStringLiteral("Т8"),
+                  QStringLiteral("Ain1"), QStringLiteral("Ain2")},
+                 240, 4, 90);
     for (int i = 0; i < 8; ++i) {
         const int y = 4 + (i + 1) * pitch;
         MakeLabel(page, QString::fromUtf8(rows[i].label), 14, y, 220);
@@ -651,8 +638,7 @@ void TForm1::BuildPid()
                           4 + 9 * pitch, 130);
 }
 
-void TForm1::BuildMqtt()
-{
+void TForm1::BuildMqtt() {
     QWidget* page = TabSheet1;
     Panel13 = MakePanel(page, "Panel13", 4, 4, 694, 84);
     MakeLabel(Panel13, QStringLiteral("Имя сети WiFi (SSID)"), 10, 12, 210);
@@ -673,8 +659,7 @@ void TForm1::BuildMqtt()
     Edit78->setEchoMode(QLineEdit::Password);
 }
 
-void TForm1::BuildSidePanel()
-{
+void TForm1::BuildSidePanel() {
     constexpr int x = PagesWidth + 2;
     constexpr int w = ClientWidth - x - 2;
     Panel6 = MakePanel(this, "Panel6", x, 2, w, ClientHeight - 4);
@@ -710,8 +695,7 @@ void TForm1::BuildSidePanel()
     Label118->setFont(bold);
 }
 
-void TForm1::BuildTabBar()
-{
+void TForm1::BuildTabBar() {
     // Nine captions do not fit one row at this font: flat buttons in two rows, as the tabs are drawn.
     tabButtons_ = new QButtonGroup(this);
     tabButtons_->setExclusive(true);
@@ -734,42 +718,155 @@ void TForm1::BuildTabBar()
     tabButtons_->button(0)->setChecked(true);
 }
 
-void TForm1::SetTabOrder()
-{
+void TForm1::SetTabOrder() {
     const QList<QWidget*> order = {
         // Tab 0
-        Button6, Edit9, Edit8, Edit7, Edit6, Edit5, Edit4, Edit3, Edit2, ComboBox9, ComboBox1, ComboBox2,
-        ComboBox3, ComboBox4, Edit10, ComboBox5, Edit11, ComboBox6, Edit12, ComboBox7, Edit13, ComboBox8,
+        Button6,
+        Edit9,
+        Edit8,
+        Edit7,
+        Edit6,
+        Edit5,
+        Edit4,
+        Edit3,
+        Edit2,
+        ComboBox9,
+        ComboBox1,
+        ComboBox2,
+        ComboBox3,
+        ComboBox4,
+        Edit10,
+        ComboBox5,
+        Edit11,
+        ComboBox6,
+        Edit12,
+        ComboBox7,
+        Edit13,
+        ComboBox8,
         // Tab 1
-        Edit14, Edit15, Edit16, ComboBox10, Edit1, ComboBox11, Edit17, Edit18, Edit69, Edit70, Edit71, Edit72,
+        Edit14,
+        Edit15,
+        Edit16,
+        ComboBox10,
+        Edit1,
+        ComboBox11,
+        Edit17,
+        Edit18,
+        Edit69,
+        Edit70,
+        Edit71,
+        Edit72,
         // Tab 2
-        Edit21, Edit22, CheckBox1, Edit55, Edit56, Edit57, Edit58, Edit59, Edit60, Edit61, Edit62, Edit20,
-        ComboBox16, ComboBox12, ComboBox13, ComboBox14, Edit19, ComboBox15,
+        Edit21,
+        Edit22,
+        CheckBox1,
+        Edit55,
+        Edit56,
+        Edit57,
+        Edit58,
+        Edit59,
+        Edit60,
+        Edit61,
+        Edit62,
+        Edit20,
+        ComboBox16,
+        ComboBox12,
+        ComboBox13,
+        ComboBox14,
+        Edit19,
+        ComboBox15,
         // Tab 3
-        ComboBox17, ComboBox18,
+        ComboBox17,
+        ComboBox18,
         // Tab 4
-        ComboBox19, ComboBox20, Edit31, Edit23, Edit24, Edit26, Edit32, Edit25, ComboBox22, ComboBox21, Edit27,
-        Edit28, Edit29, Edit30, ComboBox23, Edit63, Edit34, Edit33, ComboBox25, ComboBox24, CheckBox2,
+        ComboBox19,
+        ComboBox20,
+        Edit31,
+        Edit23,
+        Edit24,
+        Edit26,
+        Edit32,
+        Edit25,
+        ComboBox22,
+        ComboBox21,
+        Edit27,
+        Edit28,
+        Edit29,
+        Edit30,
+        ComboBox23,
+        Edit63,
+        Edit34,
+        Edit33,
+        ComboBox25,
+        ComboBox24,
+        CheckBox2,
         // Tab 5
-        ComboBox26, Edit35, Edit36, ComboBox27, ComboBox37, ComboBox28, Edit37, Edit38, ComboBox29, ComboBox38,
-        ComboBox30, ComboBox31, Edit39, CheckBox3, Edit40, ComboBox32,
+        ComboBox26,
+        Edit35,
+        Edit36,
+        ComboBox27,
+        ComboBox37,
+        ComboBox28,
+        Edit37,
+        Edit38,
+        ComboBox29,
+        ComboBox38,
+        ComboBox30,
+        ComboBox31,
+        Edit39,
+        CheckBox3,
+        Edit40,
+        ComboBox32,
         // Tab 6
-        ComboBox34, Edit41, Edit42, Edit43, Edit44, ComboBox33, Edit45, Edit46, CheckBox5, Edit66, Edit67, Edit68,
-        Button7, Button8, Button1, Edit64,
+        ComboBox34,
+        Edit41,
+        Edit42,
+        Edit43,
+        Edit44,
+        ComboBox33,
+        Edit45,
+        Edit46,
+        CheckBox5,
+        Edit66,
+        Edit67,
+        Edit68,
+        Button7,
+        Button8,
+        Button1,
+        Edit64,
         // Tab 7
-        ComboBox35, Edit47, Edit48, Edit49, Edit50, Edit51, Edit52, Edit53, Edit54, ComboBox36,
+        ComboBox35,
+        Edit47,
+        Edit48,
+        Edit49,
+        Edit50,
+        Edit51,
+        Edit52,
+        Edit53,
+        Edit54,
+        ComboBox36,
         // Tab 8
-        Edit73, Edit74, Edit75, Edit76, Edit77, Edit78,
+        Edit73,
+        Edit74,
+        Edit75,
+        Edit76,
+        Edit77,
+        Edit78,
         // Side panel
-        Button3, Button4, Button5, RadioButton1, RadioButton2,
+        Button3,
+        Button4,
+        Button5,
+        RadioButton1,
+        RadioButton2,
     };
-    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-void TForm1::Wire()
-{
+void TForm1::Wire() {
     auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     onClick(Button3, &TForm1::Button3Click);
     onClick(Button4, &TForm1::Button4Click);
@@ -783,7 +880,8 @@ void TForm1::Wire()
     connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
 
     auto onChange = [this](QComboBox* list, void (TForm1::*handler)()) {
-        connect(list, &QComboBox::activated, this, [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+        connect(list, &QComboBox::activated, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
     };
     onChange(ComboBox19, &TForm1::ComboBox19Change);
     onChange(ComboBox23, &TForm1::ComboBox23Change);
@@ -791,10 +889,12 @@ void TForm1::Wire()
     onChange(ComboBox29, &TForm1::ComboBox29Change);
     onChange(ComboBox35, &TForm1::ComboBox35Change);
     for (QComboBox* list : {ComboBox27, ComboBox37, ComboBox38})
-        connect(list, &QComboBox::activated, this, [this, list] { RunHandler([this, list] { ComboBox27Change(list); }); });
+        connect(list, &QComboBox::activated, this,
+                [this, list] { RunHandler([this, list] { ComboBox27Change(list); }); });
 
     auto* stageList = static_cast<TNotifyComboBox*>(ComboBox19);
-    connect(stageList, &TNotifyComboBox::dropDown, this, [this] { RunHandler([this] { ComboBox19DropDown(); }); });
+    connect(stageList, &TNotifyComboBox::dropDown, this,
+            [this] { RunHandler([this] { ComboBox19DropDown(); }); });
     WatchStageSteps(*this);
     connect(static_cast<TNotifyComboBox*>(ComboBox26), &TNotifyComboBox::mouseEnter, this,
             [this] { RunHandler([this] { ComboBox26MouseEnter(); }); });
@@ -808,15 +908,13 @@ void TForm1::Wire()
     connect(tabButtons_, &QButtonGroup::idClicked, this, &TForm1::SelectPageByUser);
 }
 
-void TForm1::SelectPageByUser(int index)
-{
+void TForm1::SelectPageByUser(int index) {
     if (index == PageControl1->currentIndex() || index < 0 || index >= PageControl1->count()) return;
     PageControl1->setCurrentIndex(index);
     RunHandler([this] { PageControl1Change(); });
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PageControl1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & Qt::ControlModifier) {

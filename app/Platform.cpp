@@ -9,8 +9,7 @@
 namespace {
 
 // Message boxes carry the window's caption, as the window's own boxes do.
-QString BoxTitle(QWidget* parent)
-{
+QString BoxTitle(QWidget* parent) {
     return parent ? parent->window()->windowTitle() : QApplication::applicationName();
 }
 
@@ -19,15 +18,12 @@ public:
     void ErrorBeep() override { QApplication::beep(); }
     void Beep() override { QApplication::beep(); }
 
-    bool AskYesNoWarning(QWidget* parent, const QString& text) override
-    {
-        return QMessageBox::warning(parent, BoxTitle(parent), text,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+    bool AskYesNoWarning(QWidget* parent, const QString& text) override {
+        return QMessageBox::warning(parent, BoxTitle(parent), text, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes;
     }
 
-    QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override
-    {
+    QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override {
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -37,13 +33,11 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
-    QString GetOpenFileName(QWidget* parent, const QString& filter) override
-    {
+    QString GetOpenFileName(QWidget* parent, const QString& filter) override {
         return QFileDialog::getOpenFileName(parent, QString(), QString(), QtFileFilter(filter));
     }
 
-    void ShowError(QWidget* parent, const QString& text) override
-    {
+    void ShowError(QWidget* parent, const QString& text) override {
         QMessageBox::critical(parent, BoxTitle(parent), text);
     }
 };
@@ -53,12 +47,15 @@ Platform* currentPlatform = &desktopPlatform;
 
 } // namespace
 
-Platform& CurrentPlatform() { return *currentPlatform; }
+Platform& CurrentPlatform() {
+    return *currentPlatform;
+}
 
-void SetPlatform(Platform* platform) { currentPlatform = platform ? platform : &desktopPlatform; }
+void SetPlatform(Platform* platform) {
+    currentPlatform = platform ? platform : &desktopPlatform;
+}
 
-QString QtFileFilter(const QString& filter)
-{
+QString QtFileFilter(const QString& filter) {
     if (!filter.contains(QLatin1Char('|'))) return filter;
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -67,8 +64,7 @@ QString QtFileFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString QtDefaultSuffix(const QString& defaultSuffix)
-{
+QString QtDefaultSuffix(const QString& defaultSuffix) {
     QString suffix = defaultSuffix;
     if (suffix.startsWith(QLatin1Char('*'))) suffix.remove(0, 1);
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);

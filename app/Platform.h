@@ -8,18 +8,20 @@ class QWidget;
 class Platform {
 public:
     virtual ~Platform() = default;
-    virtual void ErrorBeep() = 0;                 // MessageBeep(0x10): a bad value in the window
-    virtual void Beep() = 0;                      // the plain beep: a file that cannot be created
-    virtual bool AskYesNoWarning(QWidget* parent, const QString& text) = 0;  // true = Yes
+    virtual void ErrorBeep() = 0; // MessageBeep(0x10): a bad value in the window
+    virtual void Beep() = 0;      // the plain beep: a file that cannot be created
+    virtual bool AskYesNoWarning(QWidget* parent, const QString& text) = 0; // true = Yes
     // filter as the dialogs take it, "Name|*.ext|Name|*.*" pairs or Qt's "Name (*.ext);;..." form;
     // defaultSuffix "*.lcfg", ".lcfg" or "lcfg".
-    virtual QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0; // empty = cancelled
+    virtual QString GetSaveFileName(QWidget* parent, const QString& filter,
+                                    const QString& defaultSuffix) = 0;           // empty = cancelled
     virtual QString GetOpenFileName(QWidget* parent, const QString& filter) = 0; // empty = cancelled
-    virtual void ShowError(QWidget* parent, const QString& text) = 0;       // exception text, failed save reason
+    virtual void ShowError(QWidget* parent, const QString& text) = 0; // exception text, failed save reason
 };
 
 Platform& CurrentPlatform();
-void SetPlatform(Platform* platform);   // nullptr: back to the real one (QApplication::beep, QMessageBox, QFileDialog)
+void SetPlatform(
+    Platform* platform); // nullptr: back to the real one (QApplication::beep, QMessageBox, QFileDialog)
 
 // "Name|*.ext|All|*.*" to "Name (*.ext);;All (*.*)"; a filter already in Qt's form is kept.
 QString QtFileFilter(const QString& filter);

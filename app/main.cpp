@@ -2,8 +2,7 @@
 #include "app/Lirv_config.h"
 #include "device/Usb_trans.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The transport exists before the window; without a HID library it simply never finds the controller.
     LirvUsb();
     TApplication app(argc, argv);

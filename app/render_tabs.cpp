@@ -5,8 +5,7 @@
 #include "app/Application.h"
 #include "app/Lirv_config.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -21,7 +20,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < window.PageControl1->count(); ++i) {
         window.PageControl1->setCurrentIndex(i);
         QApplication::processEvents();
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus(); // no text cursor in the pictures
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus(); // no text cursor in the pictures
         if (!window.grab().save(directory.filePath(QStringLiteral("tab%1.png").arg(i)))) return 1;
     }
     Form1 = nullptr;

@@ -12,8 +12,7 @@ namespace {
 
 class ExitAfterFirstPaint : public QObject {
 public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         // Queued, so the paint itself is finished and flushed before the process ends.
         if (event->type() == QEvent::Paint) QTimer::singleShot(0, [] { std::_Exit(0); });
         return QObject::eventFilter(watched, event);
@@ -22,13 +21,13 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
     window.setFixedSize(818, 367);
-    if (argc > 1 && qstrcmp(argv[1], "text") == 0) new QLabel(QStringLiteral("ЛИРВ конфигуратор 1.08"), &window);
+    if (argc > 1 && qstrcmp(argv[1], "text") == 0)
+        new QLabel(QStringLiteral("ЛИРВ конфигуратор 1.08"), &window);
     ExitAfterFirstPaint exitAfterPaint;
     window.installEventFilter(&exitAfterPaint);
     window.show();

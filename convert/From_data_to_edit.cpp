@@ -11,38 +11,46 @@
 namespace {
 
 // Read at the moment of showing, so a change of the default locale takes effect at once.
-std::string DecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+std::string DecimalSeparator() {
+    return QLocale().decimalPoint().toStdString();
+}
 
-void SetText(QLineEdit* edit, const std::string& utf8) { SetEditText(edit, QString::fromStdString(utf8)); }
+void SetText(QLineEdit* edit, const std::string& utf8) {
+    SetEditText(edit, QString::fromStdString(utf8));
+}
 
-void ShowInteger(QLineEdit* edit, int64_t value) { SetText(edit, IntegerText(value)); }
-void ShowTenths(QLineEdit* edit, int64_t value) { SetText(edit, TenthsText(value, DecimalSeparator())); }
-void ShowHundredths(QLineEdit* edit, int64_t value) { SetText(edit, HundredthsText(value, DecimalSeparator())); }
-void ShowThousandths(QLineEdit* edit, int64_t value) { SetText(edit, ThousandthsText(value, DecimalSeparator())); }
+void ShowInteger(QLineEdit* edit, int64_t value) {
+    SetText(edit, IntegerText(value));
+}
+void ShowTenths(QLineEdit* edit, int64_t value) {
+    SetText(edit, TenthsText(value, DecimalSeparator()));
+}
+void ShowHundredths(QLineEdit* edit, int64_t value) {
+    SetText(edit, HundredthsText(value, DecimalSeparator()));
+}
+void ShowThousandths(QLineEdit* edit, int64_t value) {
+    SetText(edit, ThousandthsText(value, DecimalSeparator()));
+}
 
-template <size_t N> void ShowField(QLineEdit* edit, const uint8_t (&field)[N], size_t width)
-{
+template <size_t N> void ShowField(QLineEdit* edit, const uint8_t (&field)[N], size_t width) {
     static_assert(N > 0);
     SetText(edit, Cp1251FieldToUtf8(field, width < N ? width : N));
 }
 
 // An index with no item leaves the list without a selection.
-void ShowIndex(QComboBox* list, int64_t index)
-{
+void ShowIndex(QComboBox* list, int64_t index) {
     const QSignalBlocker blocker(list);
     list->setCurrentIndex(index >= 0 && index < list->count() ? static_cast<int>(index) : -1);
 }
 
-void ShowCheck(QCheckBox* box, int64_t value)
-{
+void ShowCheck(QCheckBox* box, int64_t value) {
     const QSignalBlocker blocker(box);
     box->setChecked(value != 0);
 }
 
 } // namespace
 
-void ChannelsToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void ChannelsToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BTCH_t& s = cfg.BTCH;
     ShowIndex(form.ComboBox9, int64_t{s.coun} - 1);
     ShowIndex(form.ComboBox1, s.chde);
@@ -55,15 +63,15 @@ void ChannelsToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowIndex(form.ComboBox8, s.cha4);
     QLineEdit* const identifiers[ChannelCount] = {form.Edit2, form.Edit3, form.Edit4, form.Edit5,
                                                   form.Edit6, form.Edit7, form.Edit8, form.Edit9};
-    for (int i = 0; i < ChannelCount; ++i) SetText(identifiers[i], SensorIdToText(s.romx[i]));
+    for (int i = 0; i < ChannelCount; ++i)
+        SetText(identifiers[i], SensorIdToText(s.romx[i]));
     ShowField(form.Edit10, s.nma1, NameWidth);
     ShowField(form.Edit11, s.nma2, NameWidth);
     ShowField(form.Edit12, s.nma3, NameWidth);
     ShowField(form.Edit13, s.nma4, NameWidth);
 }
 
-void StopsToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void StopsToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BFST_t& s = cfg.BFST;
     ShowTenths(form.Edit14, s.fstk);
     ShowTenths(form.Edit15, s.fstc);
@@ -79,12 +87,12 @@ void StopsToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowTenths(form.Edit72, s.fsa4);
 }
 
-void HeaterToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void HeaterToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BHEA_t& s = cfg.BHEA;
     QLineEdit* const levels[LevelCount] = {form.Edit55, form.Edit56, form.Edit57, form.Edit58,
                                            form.Edit59, form.Edit60, form.Edit61, form.Edit62};
-    for (int i = 0; i < LevelCount; ++i) ShowTenths(levels[i], s.heux[i]);
+    for (int i = 0; i < LevelCount; ++i)
+        ShowTenths(levels[i], s.heux[i]);
     ShowIndex(form.ComboBox12, s.hedi);
     ShowIndex(form.ComboBox13, int64_t{s.hedu} - 1);
     ShowIndex(form.ComboBox14, s.hevn);
@@ -96,14 +104,12 @@ void HeaterToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowTenths(form.Edit22, s.heof);
 }
 
-void DisplayToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void DisplayToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     ShowIndex(form.ComboBox17, cfg.BDIS.dico);
     ShowIndex(form.ComboBox18, cfg.BDIS.dicu);
 }
 
-void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg)
-{
+void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg) {
     if (index >= StageCount) return; // no such stage: nothing to show, and nothing read past the record
     const BOTx_t& s = cfg.BOTx[index];
     ShowIndex(form.ComboBox20, s.otkf);
@@ -121,13 +127,27 @@ void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg)
     ShowTenths(form.Edit30, s.ostd);
     ShowIndex(form.ComboBox23, s.omeo);
     switch (s.omeo) {
-    case 0: ShowInteger(form.Edit63, s.opct); break;
-    case 1: ShowInteger(form.Edit63, s.optm); break;
-    case 2: ShowTenths(form.Edit63, s.optk); break;
-    case 3: ShowTenths(form.Edit63, s.opcg); break;
-    case 4: ShowInteger(form.Edit63, s.opdi); break;
-    case 5: ShowInteger(form.Edit63, s.opsd); break;
-    default: SetText(form.Edit63, {}); break;
+    case 0:
+        ShowInteger(form.Edit63, s.opct);
+        break;
+    case 1:
+        ShowInteger(form.Edit63, s.optm);
+        break;
+    case 2:
+        ShowTenths(form.Edit63, s.optk);
+        break;
+    case 3:
+        ShowTenths(form.Edit63, s.opcg);
+        break;
+    case 4:
+        ShowInteger(form.Edit63, s.opdi);
+        break;
+    case 5:
+        ShowInteger(form.Edit63, s.opsd);
+        break;
+    default:
+        SetText(form.Edit63, {});
+        break;
     }
     ShowIndex(form.ComboBox24, s.onvo);
     ShowIndex(form.ComboBox25, s.onva);
@@ -138,8 +158,7 @@ void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg)
     ShowCheck(form.CheckBox2, s.ordo);
 }
 
-void DiscreteToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void DiscreteToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     struct Output {
         QComboBox* channel;
         QComboBox* type;
@@ -167,8 +186,7 @@ void DiscreteToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowIndex(form.ComboBox32, cfg.BDIx[2].dity);
 }
 
-void PressureToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void PressureToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BPSK_t& k = cfg.BPSK;
     ShowIndex(form.ComboBox34, k.pst1);
     ShowHundredths(form.Edit41, k.pshi);
@@ -181,8 +199,7 @@ void PressureToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowHundredths(form.Edit46, cfg.BPSA.pslo);
 }
 
-void PidToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void PidToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BPID_t& s = cfg.BPID;
     ShowIndex(form.ComboBox35, s.pdso);
     // A temperature channel is set in tenths of a degree, an analogue input in hundredths.
@@ -198,8 +215,7 @@ void PidToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowIndex(form.ComboBox36, s.pdmd);
 }
 
-void MqttToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void MqttToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     const BMQT_t& s = cfg.BMQT;
     ShowField(form.Edit73, s.mqlw, Text14Width);
     ShowField(form.Edit74, s.mqpw, Text14Width);
@@ -209,8 +225,7 @@ void MqttToEdit(TForm1& form, const DeviceConfig_t& cfg)
     ShowField(form.Edit78, s.mqpm, Text14Width);
 }
 
-void FromDataToEdit(TForm1& form, const DeviceConfig_t& cfg)
-{
+void FromDataToEdit(TForm1& form, const DeviceConfig_t& cfg) {
     ChannelsToEdit(form, cfg);
     StopsToEdit(form, cfg);
     HeaterToEdit(form, cfg);

@@ -12,16 +12,15 @@ namespace {
 
 class Layout : public WindowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowFixture::SetUp();
         window->show();
         // Every page laid out and polished, as the user sees it.
-        for (int i = window->PageControl1->count() - 1; i >= 0; --i) window->PageControl1->setCurrentIndex(i);
+        for (int i = window->PageControl1->count() - 1; i >= 0; --i)
+            window->PageControl1->setCurrentIndex(i);
     }
 
-    static QString Name(const QWidget* widget)
-    {
+    static QString Name(const QWidget* widget) {
         if (!widget->objectName().isEmpty()) return widget->objectName();
         if (auto* label = qobject_cast<const QLabel*>(widget)) return "label \"" + label->text() + "\"";
         return widget->metaObject()->className();
@@ -29,8 +28,7 @@ protected:
 
     // The controls, labels and groups the layout places: children of a page or of a group, not the
     // inner parts of Qt's own widgets.
-    std::vector<QWidget*> PlacedWidgets() const
-    {
+    std::vector<QWidget*> PlacedWidgets() const {
         std::vector<QWidget*> widgets;
         const QWidget* pages[] = {window->Tab_ChanelT, window->Tab_FStop, window->Tab_Heater,
                                   window->Tab_Disp,    window->Tab_Otbr,  window->Tab_Discr,
@@ -47,8 +45,7 @@ protected:
     }
 };
 
-TEST_F(Layout, EveryControlLiesInsideItsGroupAndPage)
-{
+TEST_F(Layout, EveryControlLiesInsideItsGroupAndPage) {
     EXPECT_TRUE(window->rect().contains(window->PageControl1->geometry()));
     EXPECT_TRUE(window->rect().contains(window->Panel6->geometry()));
     EXPECT_FALSE(window->PageControl1->geometry().intersects(window->Panel6->geometry()));
@@ -59,8 +56,7 @@ TEST_F(Layout, EveryControlLiesInsideItsGroupAndPage)
     }
 }
 
-TEST_F(Layout, NoTwoControlsOverlap)
-{
+TEST_F(Layout, NoTwoControlsOverlap) {
     const std::vector<QWidget*> widgets = PlacedWidgets();
     for (size_t i = 0; i < widgets.size(); ++i)
         for (size_t j = i + 1; j < widgets.size(); ++j) {
@@ -70,8 +66,7 @@ TEST_F(Layout, NoTwoControlsOverlap)
         }
 }
 
-TEST_F(Layout, EveryTextFitsItsControl)
-{
+TEST_F(Layout, EveryTextFitsItsControl) {
     for (QWidget* widget : PlacedWidgets()) {
         const QFontMetrics metrics = widget->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -89,17 +84,18 @@ TEST_F(Layout, EveryTextFitsItsControl)
                 EXPECT_LE(metrics.horizontalAdvance(list->itemText(i)), field.width())
                     << Name(widget).toStdString() << " item " << list->itemText(i).toStdString();
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            const int indicator = qobject_cast<QPushButton*>(button) ? 0 : 20; // a check box's or radio button's box
+            const int indicator =
+                qobject_cast<QPushButton*>(button) ? 0 : 20; // a check box's or radio button's box
             EXPECT_LE(metrics.horizontalAdvance(button->text()) + indicator + 8, button->width())
                 << Name(widget).toStdString();
         } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            EXPECT_LE(metrics.horizontalAdvance(edit->text()), edit->width() - 8) << Name(widget).toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(edit->text()), edit->width() - 8)
+                << Name(widget).toStdString();
         }
     }
 }
 
-TEST_F(Layout, TabButtonsShowEveryCaptionWhole)
-{
+TEST_F(Layout, TabButtonsShowEveryCaptionWhole) {
     for (int i = 0; i < window->PageControl1->count(); ++i) {
         auto* button = window->findChild<QAbstractButton*>(QStringLiteral("TabButton%1").arg(i));
         ASSERT_NE(button, nullptr);

@@ -15,14 +15,15 @@ namespace {
 class RecordToForm : public WindowFixture {
 protected:
     // A record at its defaults, changed by `change`, then shown.
-    void Show(const std::function<void(DeviceConfig_t&)>& change)
-    {
+    void Show(const std::function<void(DeviceConfig_t&)>& change) {
         SetDefaults(DeviceConfig);
         change(DeviceConfig);
         FromDataToEdit(*window);
     }
 
-    QString Text(const char* name) const { return window->findChild<QLineEdit*>(QString::fromLatin1(name))->text(); }
+    QString Text(const char* name) const {
+        return window->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+    }
 };
 
 struct NumberCase {
@@ -32,8 +33,7 @@ struct NumberCase {
     const char* text;
 };
 
-TEST_F(RecordToForm, NumbersShowTheirExactDecimalText)
-{
+TEST_F(RecordToForm, NumbersShowTheirExactDecimalText) {
     const NumberCase cases[] = {
         {"negative tenths", [](DeviceConfig_t& c) { c.BHEA.heof = -5; }, "Edit22", "-0,5"},
         {"most negative tenths", [](DeviceConfig_t& c) { c.BHEA.heof = -32768; }, "Edit22", "-3276,8"},
@@ -62,8 +62,7 @@ TEST_F(RecordToForm, NumbersShowTheirExactDecimalText)
     }
 }
 
-TEST_F(RecordToForm, SetPointAndSensitivityFollowTheSource)
-{
+TEST_F(RecordToForm, SetPointAndSensitivityFollowTheSource) {
     for (uint32_t source = 0; source <= 10; ++source) {
         SCOPED_TRACE(source);
         Show([source](DeviceConfig_t& c) {
@@ -78,12 +77,12 @@ TEST_F(RecordToForm, SetPointAndSensitivityFollowTheSource)
     }
 }
 
-TEST_F(RecordToForm, EndConditionChoosesTheParameterShown)
-{
+TEST_F(RecordToForm, EndConditionChoosesTheParameterShown) {
     const struct {
         uint32_t omeo;
         const char* text;
-    } cases[] = {{0, "200"}, {1, "60"}, {2, "92,1"}, {3, "96,5"}, {4, "1"}, {5, "8"}, {6, ""}, {0xFFFFFFFF, ""}};
+    } cases[] = {{0, "200"}, {1, "60"}, {2, "92,1"}, {3, "96,5"},
+                 {4, "1"},   {5, "8"},  {6, ""},     {0xFFFFFFFF, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.omeo);
         Show([&c](DeviceConfig_t& cfg) { cfg.BOTx[0].omeo = c.omeo; });
@@ -93,8 +92,7 @@ TEST_F(RecordToForm, EndConditionChoosesTheParameterShown)
     EXPECT_EQ(window->ComboBox23->currentText(), QString());
 }
 
-TEST_F(RecordToForm, ValuesWithoutAnItemLeaveTheListUnselected)
-{
+TEST_F(RecordToForm, ValuesWithoutAnItemLeaveTheListUnselected) {
     Show([](DeviceConfig_t& c) {
         c.BTCH.coun = 0;
         c.BTCH.chku = 9;
@@ -128,8 +126,7 @@ TEST_F(RecordToForm, ValuesWithoutAnItemLeaveTheListUnselected)
     EXPECT_EQ(window->ComboBox16->currentIndex(), 1) << "any non-zero heno is on";
 }
 
-TEST_F(RecordToForm, SensorIdentifiersInHex)
-{
+TEST_F(RecordToForm, SensorIdentifiersInHex) {
     Show([](DeviceConfig_t& c) {
         c.BTCH.romx[0] = 0;
         c.BTCH.romx[3] = 0xFFFFFFFFFFFFFFFFULL;
@@ -141,12 +138,11 @@ TEST_F(RecordToForm, SensorIdentifiersInHex)
     EXPECT_EQ(Text("Edit3"), QStringLiteral("280000000000001E"));
 }
 
-TEST_F(RecordToForm, TextsAreCutAtTheFirstZeroByteOrTheFieldWidth)
-{
+TEST_F(RecordToForm, TextsAreCutAtTheFirstZeroByteOrTheFieldWidth) {
     Show([](DeviceConfig_t& c) {
         std::memset(c.BMQT.mqsr, 0, sizeof c.BMQT.mqsr);
         std::memcpy(c.BMQT.mqsr, "broker.example.org.some.host", 28);
-        std::memset(c.BMQT.mqlw, 'W', sizeof c.BMQT.mqlw);  // no zero byte at all
+        std::memset(c.BMQT.mqlw, 'W', sizeof c.BMQT.mqlw); // no zero byte at all
         std::memset(c.BMQT.mqpm, 'p', sizeof c.BMQT.mqpm);
         std::memcpy(c.BTCH.nma1, "\xCA\xF3\xE1\x00\xC0\xC0", 6); // "Куб", then bytes after the zero
         std::memcpy(c.BTCH.nma2, "\xC0\xC1\xC2\xE0\xE1\xB8", 6);
@@ -162,8 +158,7 @@ TEST_F(RecordToForm, TextsAreCutAtTheFirstZeroByteOrTheFieldWidth)
     EXPECT_EQ(Text("Edit75"), QString(30, QLatin1Char('h')));
 }
 
-TEST_F(RecordToForm, ALongerTextFromTheRecordKeepsTheTypingLimitForTheUser)
-{
+TEST_F(RecordToForm, ALongerTextFromTheRecordKeepsTheTypingLimitForTheUser) {
     Show([](DeviceConfig_t& c) { std::memset(c.BMQT.mqlw, 'W', sizeof c.BMQT.mqlw); });
     QLineEdit* edit = window->Edit73;
     ASSERT_EQ(edit->text().size(), 14);
@@ -181,8 +176,7 @@ TEST_F(RecordToForm, ALongerTextFromTheRecordKeepsTheTypingLimitForTheUser)
     EXPECT_EQ(edit->maxLength(), 13);
 }
 
-TEST_F(RecordToForm, ComboBox24FollowsTheLevelOfTheShownStage)
-{
+TEST_F(RecordToForm, ComboBox24FollowsTheLevelOfTheShownStage) {
     for (uint8_t level = 0; level <= 9; ++level) {
         SCOPED_TRACE(level);
         Show([level](DeviceConfig_t& c) {
@@ -198,8 +192,7 @@ TEST_F(RecordToForm, ComboBox24FollowsTheLevelOfTheShownStage)
     EXPECT_FALSE(window->ComboBox24->isEnabled()) << "no level selected";
 }
 
-TEST_F(RecordToForm, CheckMarks)
-{
+TEST_F(RecordToForm, CheckMarks) {
     Show([](DeviceConfig_t& c) {
         c.BOTx[0].ordo = 2;
         c.BPER.pron = 1;
@@ -216,8 +209,7 @@ TEST_F(RecordToForm, CheckMarks)
 }
 
 // Text, selection, check state and enabled state of every named control outside one tab.
-QStringList ControlStates(const TForm1& window, const QWidget* except)
-{
+QStringList ControlStates(const TForm1& window, const QWidget* except) {
     QStringList states;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (widget->objectName().isEmpty() || except->isAncestorOf(widget)) continue;
@@ -233,8 +225,7 @@ QStringList ControlStates(const TForm1& window, const QWidget* except)
     return states;
 }
 
-TEST_F(RecordToForm, ShowingStageThreeChangesNothingOutsideItsTab)
-{
+TEST_F(RecordToForm, ShowingStageThreeChangesNothingOutsideItsTab) {
     BOTx_t& stage3 = DeviceConfig.BOTx[2];
     stage3.oper = 77;
     stage3.omeo = 3;
@@ -254,8 +245,7 @@ TEST_F(RecordToForm, ShowingStageThreeChangesNothingOutsideItsTab)
     EXPECT_EQ(window->ComboBox19->currentIndex(), 0) << "the stage selector is the caller's business";
 }
 
-TEST_F(RecordToForm, AStageIndexPastTheLastStageShowsNothing)
-{
+TEST_F(RecordToForm, AStageIndexPastTheLastStageShowsNothing) {
     DeviceConfig.BOTx[0].oper = 44;
     QWidget nothingExcepted;
     const QStringList before = ControlStates(*window, &nothingExcepted);
@@ -274,8 +264,7 @@ TEST_F(RecordToForm, AStageIndexPastTheLastStageShowsNothing)
     EXPECT_EQ(Text("Edit14"), QStringLiteral("0,5"));
 }
 
-TEST_F(RecordToForm, ShowingTheRecordEmitsNoChangeSignals)
-{
+TEST_F(RecordToForm, ShowingTheRecordEmitsNoChangeSignals) {
     QSignalSpy listChanged(window->ComboBox23, &QComboBox::currentIndexChanged);
     QSignalSpy levelChanged(window->ComboBox25, &QComboBox::currentIndexChanged);
     QSignalSpy textChanged(window->Edit14, &QLineEdit::textChanged);
@@ -294,8 +283,7 @@ TEST_F(RecordToForm, ShowingTheRecordEmitsNoChangeSignals)
     EXPECT_EQ(checkToggled.count(), 0);
 }
 
-TEST_F(RecordToForm, ADecimalPointLocaleShowsAPoint)
-{
+TEST_F(RecordToForm, ADecimalPointLocaleShowsAPoint) {
     const QLocale russian;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Show([](DeviceConfig_t&) {});

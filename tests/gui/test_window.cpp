@@ -24,74 +24,161 @@ struct Shown {
     int state = NoState; // a list's index, a check box's or radio button's 0/1
 };
 
-QString StartText(const uint8_t* field, size_t width)
-{
+QString StartText(const uint8_t* field, size_t width) {
     return QString::fromStdString(Cp1251FieldToUtf8(field, width));
 }
 
 // Every control as the window shows it right after start.
-std::vector<Shown> StartTable()
-{
+std::vector<Shown> StartTable() {
     const DeviceConfig_t start = ProgramStartConfig();
     const QString id = QStringLiteral("280000000000001E");
     return {
         // Tab 0
-        {"Edit2", id}, {"Edit3", id}, {"Edit4", id}, {"Edit5", id},
-        {"Edit6", id}, {"Edit7", id}, {"Edit8", id}, {"Edit9", id},
+        {"Edit2", id},
+        {"Edit3", id},
+        {"Edit4", id},
+        {"Edit5", id},
+        {"Edit6", id},
+        {"Edit7", id},
+        {"Edit8", id},
+        {"Edit9", id},
         {"ComboBox9", "1", 0},
-        {"ComboBox1", "1", 0}, {"ComboBox2", "2", 1}, {"ComboBox3", "3", 2}, {"ComboBox4", "4", 3},
-        {"Edit10", "Радиат"}, {"Edit11", "Улица "}, {"Edit12", "Водавх"}, {"Edit13", "Спирт "},
-        {"ComboBox5", "5", 4}, {"ComboBox6", "6", 5}, {"ComboBox7", "7", 6}, {"ComboBox8", "8", 7},
+        {"ComboBox1", "1", 0},
+        {"ComboBox2", "2", 1},
+        {"ComboBox3", "3", 2},
+        {"ComboBox4", "4", 3},
+        {"Edit10", "Радиат"},
+        {"Edit11", "Улица "},
+        {"Edit12", "Водавх"},
+        {"Edit13", "Спирт "},
+        {"ComboBox5", "5", 4},
+        {"ComboBox6", "6", 5},
+        {"ComboBox7", "7", 6},
+        {"ComboBox8", "8", 7},
         // Tab 1
-        {"Edit14", "99,1"}, {"Edit15", "95,0"}, {"Edit16", "75,0"}, {"ComboBox10", "3", 3},
-        {"Edit1", "72"}, {"ComboBox11", "5", 4}, {"Edit17", "1"}, {"Edit18", "6,50"},
-        {"Edit69", "150,0"}, {"Edit70", "150,0"}, {"Edit71", "150,0"}, {"Edit72", "150,0"},
-        {"Label108", "ADD1, С >"}, {"Label109", "ADD2, С >"}, {"Label110", "ADD3, С >"},
+        {"Edit14", "99,1"},
+        {"Edit15", "95,0"},
+        {"Edit16", "75,0"},
+        {"ComboBox10", "3", 3},
+        {"Edit1", "72"},
+        {"ComboBox11", "5", 4},
+        {"Edit17", "1"},
+        {"Edit18", "6,50"},
+        {"Edit69", "150,0"},
+        {"Edit70", "150,0"},
+        {"Edit71", "150,0"},
+        {"Edit72", "150,0"},
+        {"Label108", "ADD1, С >"},
+        {"Label109", "ADD2, С >"},
+        {"Label110", "ADD3, С >"},
         {"Label111", "ADD4, С >"},
         // Tab 2
-        {"Edit21", "1,085"}, {"Edit22", "0,0"}, {"CheckBox1", "Отправлять", 0},
-        {"Edit55", "30,0"}, {"Edit56", "50,0"}, {"Edit57", "80,0"}, {"Edit58", "100,0"},
-        {"Edit59", "115,0"}, {"Edit60", "150,0"}, {"Edit61", "185,0"}, {"Edit62", "250,0"},
-        {"Edit20", "2000"}, {"ComboBox16", "Выкл.", 0}, {"ComboBox12", "x", 0}, {"ComboBox13", "5", 4},
-        {"ComboBox14", "Температура царга верх, С", 1}, {"Edit19", "74,0"}, {"ComboBox15", "7", 6},
+        {"Edit21", "1,085"},
+        {"Edit22", "0,0"},
+        {"CheckBox1", "Отправлять", 0},
+        {"Edit55", "30,0"},
+        {"Edit56", "50,0"},
+        {"Edit57", "80,0"},
+        {"Edit58", "100,0"},
+        {"Edit59", "115,0"},
+        {"Edit60", "150,0"},
+        {"Edit61", "185,0"},
+        {"Edit62", "250,0"},
+        {"Edit20", "2000"},
+        {"ComboBox16", "Выкл.", 0},
+        {"ComboBox12", "x", 0},
+        {"ComboBox13", "5", 4},
+        {"ComboBox14", "Температура царга верх, С", 1},
+        {"Edit19", "74,0"},
+        {"ComboBox15", "7", 6},
         // Tab 3
-        {"ComboBox17", "Бел/Черн", 2}, {"ComboBox18", "Инвер. миг.", 0},
+        {"ComboBox17", "Бел/Черн", 2},
+        {"ComboBox18", "Инвер. миг.", 0},
         // Tab 4, stage 1
-        {"ComboBox19", "1", 0}, {"ComboBox20", "Выкл.", 0}, {"Edit31", "0"}, {"Edit23", "11"},
-        {"Edit24", "50,0"}, {"Edit26", "1,0"}, {"Edit32", "55"}, {"Edit25", "5,0"},
-        {"ComboBox22", "пост.врем.", 0}, {"ComboBox21", "Царга низ", 1}, {"Edit27", "0,3"},
-        {"Edit28", "0,1"}, {"Edit29", "0,3"}, {"Edit30", "0,1"}, {"ComboBox23", "Время, мин", 1},
-        {"Edit63", "60"}, {"Edit34", "30,0"}, {"Edit33", "40,0"}, {"ComboBox25", "х", 0},
-        {"ComboBox24", "х", 0}, {"CheckBox2", "", 0},
+        {"ComboBox19", "1", 0},
+        {"ComboBox20", "Выкл.", 0},
+        {"Edit31", "0"},
+        {"Edit23", "11"},
+        {"Edit24", "50,0"},
+        {"Edit26", "1,0"},
+        {"Edit32", "55"},
+        {"Edit25", "5,0"},
+        {"ComboBox22", "пост.врем.", 0},
+        {"ComboBox21", "Царга низ", 1},
+        {"Edit27", "0,3"},
+        {"Edit28", "0,1"},
+        {"Edit29", "0,3"},
+        {"Edit30", "0,1"},
+        {"ComboBox23", "Время, мин", 1},
+        {"Edit63", "60"},
+        {"Edit34", "30,0"},
+        {"Edit33", "40,0"},
+        {"ComboBox25", "х", 0},
+        {"ComboBox24", "х", 0},
+        {"CheckBox2", "", 0},
         // Tab 5
-        {"ComboBox26", "1", 0}, {"Edit35", "40,0"}, {"Edit36", "30,0"}, {"ComboBox27", "НР", 0},
-        {"ComboBox37", "Разомкнут", 1}, {"ComboBox28", "2", 1}, {"Edit37", "50,0"}, {"Edit38", "40,0"},
-        {"ComboBox29", "НР", 0}, {"ComboBox38", "Разомкнут", 1},
-        {"Label104", "\"з\""}, {"Label105", "\"р\""}, {"Label106", "\"з\""}, {"Label107", "\"р\""},
-        {"ComboBox30", "НР", 0}, {"ComboBox31", "НР", 0}, {"ComboBox32", "НР", 0},
-        {"Edit39", "150"}, {"CheckBox3", "Вкл.", 0}, {"Edit40", "250"},
+        {"ComboBox26", "1", 0},
+        {"Edit35", "40,0"},
+        {"Edit36", "30,0"},
+        {"ComboBox27", "НР", 0},
+        {"ComboBox37", "Разомкнут", 1},
+        {"ComboBox28", "2", 1},
+        {"Edit37", "50,0"},
+        {"Edit38", "40,0"},
+        {"ComboBox29", "НР", 0},
+        {"ComboBox38", "Разомкнут", 1},
+        {"Label104", "\"з\""},
+        {"Label105", "\"р\""},
+        {"Label106", "\"з\""},
+        {"Label107", "\"р\""},
+        {"ComboBox30", "НР", 0},
+        {"ComboBox31", "НР", 0},
+        {"ComboBox32", "НР", 0},
+        {"Edit39", "150"},
+        {"CheckBox3", "Вкл.", 0},
+        {"Edit40", "250"},
         // Tab 6
-        {"ComboBox34", "х", 0}, {"Edit41", "6,89"}, {"Edit42", "0,47"}, {"Edit43", "0,0"},
-        {"Edit44", "4,00"}, {"ComboBox33", "х", 0}, {"Edit45", "6,89"}, {"Edit46", "0,47"},
-        {"CheckBox5", "вкл", 0}, {"Edit64", "10,00"}, {"Edit66", "0,00"}, {"Edit67", "4,700"},
+        {"ComboBox34", "х", 0},
+        {"Edit41", "6,89"},
+        {"Edit42", "0,47"},
+        {"Edit43", "0,0"},
+        {"Edit44", "4,00"},
+        {"ComboBox33", "х", 0},
+        {"Edit45", "6,89"},
+        {"Edit46", "0,47"},
+        {"CheckBox5", "вкл", 0},
+        {"Edit64", "10,00"},
+        {"Edit66", "0,00"},
+        {"Edit67", "4,700"},
         {"Edit68", "0,200"},
         // Tab 7
-        {"ComboBox35", "Ain1", 8}, {"Edit47", "1,00"}, {"Edit48", "90,00"}, {"Edit49", "1,00"},
-        {"Edit50", "20,00"}, {"Edit51", "1"}, {"Edit52", "100"}, {"Edit53", "5"}, {"Edit54", "0,04"},
+        {"ComboBox35", "Ain1", 8},
+        {"Edit47", "1,00"},
+        {"Edit48", "90,00"},
+        {"Edit49", "1,00"},
+        {"Edit50", "20,00"},
+        {"Edit51", "1"},
+        {"Edit52", "100"},
+        {"Edit53", "5"},
+        {"Edit54", "0,04"},
         {"ComboBox36", "Угол", 0},
         // Tab 8
-        {"Edit73", "login_wf"}, {"Edit74", StartText(start.BMQT.mqpw, Text14Width)},
-        {"Edit75", StartText(start.BMQT.mqsr, Text30Width)}, {"Edit76", "12345"}, {"Edit77", "login_mqtt"},
+        {"Edit73", "login_wf"},
+        {"Edit74", StartText(start.BMQT.mqpw, Text14Width)},
+        {"Edit75", StartText(start.BMQT.mqsr, Text30Width)},
+        {"Edit76", "12345"},
+        {"Edit77", "login_mqtt"},
         {"Edit78", StartText(start.BMQT.mqpm, Text14Width)},
         // Side panel
-        {"RadioButton1", "Всё", 1}, {"RadioButton2", "Вкладку", 0}, {"Label118", ""},
+        {"RadioButton1", "Всё", 1},
+        {"RadioButton2", "Вкладку", 0},
+        {"Label118", ""},
     };
 }
 
 using StartTest = WindowFixture;
 
-TEST_F(StartTest, CaptionFirstTabStageOneAndEmptyStatusPicture)
-{
+TEST_F(StartTest, CaptionFirstTabStageOneAndEmptyStatusPicture) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
     EXPECT_EQ(window->PageControl1->currentIndex(), 0);
     EXPECT_EQ(window->PageControl1->currentWidget(), window->Tab_ChanelT);
@@ -102,8 +189,7 @@ TEST_F(StartTest, CaptionFirstTabStageOneAndEmptyStatusPicture)
     EXPECT_EQ(window->Timer1->interval(), 5000);
 }
 
-TEST_F(StartTest, EveryControlShowsItsDefault)
-{
+TEST_F(StartTest, EveryControlShowsItsDefault) {
     const std::vector<Shown> table = StartTable();
     QSet<QString> listed;
     for (const Shown& row : table) {
@@ -135,14 +221,12 @@ TEST_F(StartTest, EveryControlShowsItsDefault)
     }
 }
 
-TEST_F(StartTest, ComboBox24IsDisabledForTheDefaultLevel)
-{
+TEST_F(StartTest, ComboBox24IsDisabledForTheDefaultLevel) {
     EXPECT_FALSE(window->ComboBox24->isEnabled());
     EXPECT_TRUE(window->ComboBox25->isEnabled());
 }
 
-TEST_F(StartTest, WindowIsFixedWithMinimizeAndNoMaximize)
-{
+TEST_F(StartTest, WindowIsFixedWithMinimizeAndNoMaximize) {
     EXPECT_EQ(window->size(), QSize(818, 367));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     const Qt::WindowFlags flags = window->windowFlags();
@@ -154,8 +238,7 @@ TEST_F(StartTest, WindowIsFixedWithMinimizeAndNoMaximize)
     EXPECT_EQ(window->Tab_ChanelT->font().family(), QStringLiteral("Tahoma"));
 }
 
-TEST_F(StartTest, ListItemsLimitsHintsAndEchoes)
-{
+TEST_F(StartTest, ListItemsLimitsHintsAndEchoes) {
     struct Items {
         const char* name;
         QStringList items;
@@ -182,7 +265,8 @@ TEST_F(StartTest, ListItemsLimitsHintsAndEchoes)
         QComboBox* list = Find<QComboBox>(row.name);
         ASSERT_NE(list, nullptr);
         QStringList items;
-        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
         EXPECT_EQ(items, row.items);
     }
     EXPECT_TRUE(window->ComboBox9->isEditable());
@@ -190,9 +274,9 @@ TEST_F(StartTest, ListItemsLimitsHintsAndEchoes)
     EXPECT_FALSE(window->ComboBox34->isEditable());
 
     const std::pair<const char*, int> limits[] = {
-        {"Edit2", 16}, {"Edit9", 16}, {"Edit10", 6}, {"Edit14", 5}, {"Edit1", 3}, {"Edit17", 2},
-        {"Edit18", 6}, {"Edit20", 4}, {"Edit23", 4}, {"Edit31", 3}, {"Edit32", 3}, {"Edit41", 6},
-        {"Edit44", 4}, {"Edit51", 2}, {"Edit52", 3}, {"Edit53", 2}, {"Edit73", 13}, {"Edit74", 13},
+        {"Edit2", 16},  {"Edit9", 16}, {"Edit10", 6},  {"Edit14", 5},  {"Edit1", 3},      {"Edit17", 2},
+        {"Edit18", 6},  {"Edit20", 4}, {"Edit23", 4},  {"Edit31", 3},  {"Edit32", 3},     {"Edit41", 6},
+        {"Edit44", 4},  {"Edit51", 2}, {"Edit52", 3},  {"Edit53", 2},  {"Edit73", 13},    {"Edit74", 13},
         {"Edit75", 28}, {"Edit76", 5}, {"Edit77", 13}, {"Edit78", 13}, {"Edit47", 32767}, {"Edit63", 32767},
     };
     for (const auto& [name, limit] : limits) {
@@ -211,8 +295,7 @@ TEST_F(StartTest, ListItemsLimitsHintsAndEchoes)
     EXPECT_EQ(window->ComboBox28->toolTip(), QStringLiteral("нет"));
 }
 
-TEST_F(StartTest, StatusPicturesAreSixteenSquareWithAlpha)
-{
+TEST_F(StartTest, StatusPicturesAreSixteenSquareWithAlpha) {
     ASSERT_EQ(window->ImageList1.Count(), 2);
     for (int i = 0; i < 2; ++i) {
         const QImage picture = window->ImageList1[i].toImage();
@@ -227,8 +310,7 @@ TEST_F(StartTest, StatusPicturesAreSixteenSquareWithAlpha)
     EXPECT_TRUE(window->Label118->font().bold());
 }
 
-TEST_F(StartTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn)
-{
+TEST_F(StartTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
     QObject::connect(window->CheckBox3, &QCheckBox::clicked, window.get(),
                      [] { RunHandler([] { throw std::runtime_error("Деление на ноль"); }); });
     window->CheckBox3->click();
@@ -242,15 +324,13 @@ TEST_F(StartTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn)
 
 class ThrowingObject : public QObject {
 public:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         if (event->type() == QEvent::User) throw std::runtime_error("ошибка обработчика");
         return QObject::event(event);
     }
 };
 
-TEST_F(StartTest, AnExceptionEscapingAnEventIsShownByTheApplication)
-{
+TEST_F(StartTest, AnExceptionEscapingAnEventIsShownByTheApplication) {
     ThrowingObject target;
     QEvent event(QEvent::User);
     EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));

@@ -11,8 +11,7 @@ namespace {
 
 class Wiring : public WindowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WindowFixture::SetUp();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -22,8 +21,7 @@ protected:
     static void StepDown(QComboBox* list) { QTest::keyClick(list, Qt::Key_Down); }
 };
 
-TEST_F(Wiring, ListsRunTheirHandlersOnTheUsersChoiceOnly)
-{
+TEST_F(Wiring, ListsRunTheirHandlersOnTheUsersChoiceOnly) {
     window->PageControl1->setCurrentIndex(4);
     StepDown(window->ComboBox23);
     EXPECT_EQ(DeviceConfig.BOTx[0].omeo, 2u) << "ComboBox23Change";
@@ -48,8 +46,7 @@ TEST_F(Wiring, ListsRunTheirHandlersOnTheUsersChoiceOnly)
     EXPECT_EQ(DeviceConfig.BOTx[0].omeo, 2u);
 }
 
-TEST_F(Wiring, StageListStoresBeforeItOpensAndShowsWhatIsChosen)
-{
+TEST_F(Wiring, StageListStoresBeforeItOpensAndShowsWhatIsChosen) {
     window->PageControl1->setCurrentIndex(4);
     window->Edit23->setText(QStringLiteral("33"));
     window->ComboBox19->showPopup();
@@ -63,8 +60,7 @@ TEST_F(Wiring, StageListStoresBeforeItOpensAndShowsWhatIsChosen)
     EXPECT_EQ(window->Edit23->text(), QStringLiteral("12")) << "ComboBox19Change shows stage 2";
 }
 
-TEST_F(Wiring, PointerEnteringAnOutputListSetsItsHint)
-{
+TEST_F(Wiring, PointerEnteringAnOutputListSetsItsHint) {
     window->PageControl1->setCurrentIndex(5);
     for (QComboBox* list : {window->ComboBox26, window->ComboBox28}) {
         ASSERT_EQ(list->toolTip(), QStringLiteral("нет"));
@@ -75,8 +71,7 @@ TEST_F(Wiring, PointerEnteringAnOutputListSetsItsHint)
     EXPECT_EQ(window->ComboBox28->toolTip(), QStringLiteral("Температура верха царги"));
 }
 
-TEST_F(Wiring, TabButtonsCheckBoxAndButtons)
-{
+TEST_F(Wiring, TabButtonsCheckBoxAndButtons) {
     window->Edit12->setText(QStringLiteral("Вода"));
     auto* stopTab = window->findChild<QAbstractButton*>(QStringLiteral("TabButton1"));
     ASSERT_NE(stopTab, nullptr);
@@ -110,8 +105,7 @@ TEST_F(Wiring, TabButtonsCheckBoxAndButtons)
     EXPECT_TRUE(platform.errors.isEmpty());
 }
 
-TEST_F(Wiring, TimerClearsTheStatusPictureOnce)
-{
+TEST_F(Wiring, TimerClearsTheStatusPictureOnce) {
     window->Image1->setPixmap(window->ImageList1[1]);
     window->Timer1->setInterval(1);
     window->Timer1->start();
@@ -119,8 +113,7 @@ TEST_F(Wiring, TimerClearsTheStatusPictureOnce)
     EXPECT_FALSE(window->Timer1->isActive()) << "Timer1Timer disables it";
 }
 
-TEST_F(Wiring, ClosingAsksNothing)
-{
+TEST_F(Wiring, ClosingAsksNothing) {
     window->Edit14->setText(QStringLiteral("12,3"));
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(window->close());

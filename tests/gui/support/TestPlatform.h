@@ -24,20 +24,17 @@ public:
     void ErrorBeep() override { ++errorBeeps; }
     void Beep() override { ++beeps; }
 
-    bool AskYesNoWarning(QWidget*, const QString& text) override
-    {
+    bool AskYesNoWarning(QWidget*, const QString& text) override {
         questions << text;
         return Take(answers, false);
     }
 
-    QString GetSaveFileName(QWidget*, const QString& filter, const QString& defaultSuffix) override
-    {
+    QString GetSaveFileName(QWidget*, const QString& filter, const QString& defaultSuffix) override {
         saveFilters << filter << defaultSuffix;
         return Take(saveFileNames, QString());
     }
 
-    QString GetOpenFileName(QWidget*, const QString& filter) override
-    {
+    QString GetOpenFileName(QWidget*, const QString& filter) override {
         openFilters << filter;
         return Take(openFileNames, QString());
     }
@@ -45,8 +42,7 @@ public:
     void ShowError(QWidget*, const QString& text) override { errors << text; }
 
 private:
-    template <class T> static T Take(std::deque<T>& queue, T whenEmpty)
-    {
+    template <class T> static T Take(std::deque<T>& queue, T whenEmpty) {
         if (queue.empty()) return whenEmpty;
         T value = queue.front();
         queue.pop_front();

@@ -14,23 +14,20 @@
 
 class WindowFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeviceConfig = ProgramStartConfig();
         window = std::make_unique<TForm1>();
         Form1 = window.get();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         Form1 = nullptr;
         window.reset();
         DeviceConfig = ProgramStartConfig();
     }
 
     // A control by its object name; fails the test when there is none of that kind.
-    template <class W> W* Find(const char* name) const
-    {
+    template <class W> W* Find(const char* name) const {
         W* widget = window->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;

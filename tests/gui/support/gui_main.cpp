@@ -6,8 +6,7 @@
 #include "app/Application.h"
 #include "support/TestPlatform.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
