@@ -145,7 +145,7 @@ std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t num
     case FieldKind::Signed: return IntegerText(number);
     case FieldKind::SensorId: return SensorIdToText(bytes);
     case FieldKind::Name: return JsonQuoted(Cp1251ToUtf8(bytes, e.entry->width));
-    case FieldKind::Text: return IsSecretField(e) ? "(password)" : JsonQuoted(Cp1251FieldToUtf8(bytes, e.entry->width));
+    case FieldKind::Text: return IsSecretField(e) ? "********" : JsonQuoted(Cp1251FieldToUtf8(bytes, e.entry->width));
     }
     return {};
 }

@@ -74,7 +74,7 @@ std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t wid
     }
     if (entry.field == Field::romx) return SensorIdToText(value);
     if (FieldIsText(entry.field)) {
-        if (IsSecret(entry.field) && !withSecrets) return "(password hidden)";
+        if (IsSecret(entry.field) && !withSecrets) return "********";
         // Names keep all their bytes, blanks included; the network texts end at their first zero.
         const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
                           entry.field == Field::nma3 || entry.field == Field::nma4;

@@ -167,7 +167,7 @@ TEST_F(DecodeBuiltMessages, EveryMessageOfASendFitsItsTable) {
                              "  parameter 17: BTCH nma1 = \"Радиат\"\n",
                              "  parameter 18: BTCH nma2 = \"Улица \"\n",
                              "  parameter 0: BMQT mqlw = \"login_wf\"\n",
-                             "  parameter 1: BMQT mqpw = (password hidden)\n",
+                             "  parameter 1: BMQT mqpw = ********\n",
                              "message 43, group 11: network message 3\n"})
         EXPECT_NE(all.find(line), std::string::npos) << line;
     EXPECT_EQ(all.find("hunter2"), std::string::npos);
