@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // pdmx of 5 moves them on the second load (5 and 6).
     const std::vector<uint8_t> file = Savetofile(indexed);
     if (file.size() != ConfigFileSize) std::abort();
-    DeviceConfig_t again = indexed;
+    // Copied with memcpy: the comparisons below include the padding.
+    DeviceConfig_t again, expected;
+    std::memcpy(&again, &indexed, sizeof again);
+    std::memcpy(&expected, &indexed, sizeof expected);
     Parse(file.data(), file.size(), again);
-    DeviceConfig_t expected = indexed;
     if (expected.BPID.pdmn >= expected.BPID.pdmx) expected.BPID.pdmx = 6, expected.BPID.pdmn = 5;
     if (std::memcmp(&again, &expected, sizeof again) != 0) {
         std::fprintf(stderr, "a written record does not load back\n");

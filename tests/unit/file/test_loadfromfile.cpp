@@ -195,11 +195,16 @@ DeviceConfig_t EveryFieldChanged() {
     std::memcpy(cfg.BTCH.nma2, "abc   ", 6);
     std::memcpy(cfg.BTCH.nma3, "\xC0\xC1\xC2\xC3\xC4\xC5", 6);
     std::memcpy(cfg.BTCH.nma4, "zzzzzz", 6);
-    cfg.BFST = {1500, 0, 77, 2, 999, 8, 99, 65000, 1, 2, 3, 4};
-    cfg.BHEA.hete = 1000, cfg.BHEA.hetu = 9, cfg.BHEA.hevn = 2, cfg.BHEA.hedi = 3, cfg.BHEA.hedu = 1;
+    // Field by field through the layout: assigning whole sections would leave their padding undefined.
+    const auto set = [&cfg](std::string_view section, std::initializer_list<std::pair<std::string_view, int64_t>> values) {
+        for (const auto& [tag, value] : values) SetFieldNumber(cfg, *FindEntry(*FindSection(section), tag), value);
+    };
+    set("BFST", {{"fstk", 1500}, {"fstc", 0}, {"fstd", 77}, {"fsdi", 2}, {"fsti", 999}, {"fsno", 8}, {"fsui", 99},
+                 {"fsp1", 65000}, {"fsa1", 1}, {"fsa2", 2}, {"fsa3", 3}, {"fsa4", 4}});
+    set("BHEA", {{"hete", 1000}, {"hetu", 9}, {"hevn", 2}, {"hedi", 3}, {"hedu", 1}, {"hemf", 200}, {"heof", -150},
+                 {"hepw", 9999}, {"heno", 1}});
     for (int i = 0; i < LevelCount; ++i) cfg.BHEA.heux[i] = static_cast<uint16_t>(2500 - 100 * i);
-    cfg.BHEA.hemf = 200, cfg.BHEA.heof = -150, cfg.BHEA.hepw = 9999, cfg.BHEA.heno = 1;
-    cfg.BDIS = {9, 3};
+    set("BDIS", {{"dico", 9}, {"dicu", 3}});
     for (int n = 0; n < StageCount; ++n) {
         BOTx_t& s = cfg.BOTx[n];
         s.otkf = 1, s.osrv = static_cast<uint16_t>(n), s.oper = static_cast<uint16_t>(3600 - n), s.obes = 1000;
@@ -208,13 +213,14 @@ DeviceConfig_t EveryFieldChanged() {
         s.opdi = 3, s.otst = 900, s.otsm = 2, s.opsd = 99, s.onva = 9, s.onvo = 250, s.oton = 1250;
         s.otof = 1, s.ordo = static_cast<uint8_t>(n % 2);
     }
-    cfg.BDOx[0] = {7, 1250, 1, 1, 2, 1};
-    cfg.BDOx[1] = {255, 1, 1250, 200, 0, 77};
-    cfg.BPER = {1, 2000, 1};
+    set("BDO1", {{"doch", 7}, {"dotn", 1250}, {"dotf", 1}, {"doty", 1}, {"dost", 2}, {"dooc", 1}});
+    set("BDO2", {{"doch", 255}, {"dotn", 1}, {"dotf", 1250}, {"doty", 200}, {"dost", 0}, {"dooc", 77}});
+    set("BPER", {{"pron", 1}, {"prfc", 2000}, {"prfp", 1}});
     cfg.BDIx[0].dity = 1, cfg.BDIx[2].dity = 5;
-    cfg.BPSK = {2, 65000, 0, 2, -9, 2000};
-    cfg.BPSA = {1, 0, 65000};
-    cfg.BPID = {3, 1250, 9999, 0, 1, 90, 100, 99, 999, 1};
+    set("BPSK", {{"pst1", 2}, {"pshi", 65000}, {"pslo", 0}, {"psnk", 2}, {"psot", -9}, {"psfx", 2000}});
+    set("BPSA", {{"psty", 1}, {"pshi", 0}, {"pslo", 65000}});
+    set("BPID", {{"pdso", 3}, {"pdus", 1250}, {"pdkp", 9999}, {"pdki", 0}, {"pdkd", 1}, {"pdpd", 90}, {"pdmx", 100},
+                 {"pdmn", 99}, {"pdse", 999}, {"pdmd", 1}});
     std::memcpy(cfg.BMQT.mqsr, "broker.example.org.local.xyz", 28);
     std::memcpy(cfg.BMQT.mqpm, "0123456789abc", 13);
     cfg.BMQT.mqpt = 65535;
@@ -280,7 +286,8 @@ TEST(Parse, ReportsWhatItDoes) {
     EXPECT_TRUE(r.has("length BPID.pdso 0 unclosed"));
     EXPECT_TRUE(r.has("missing BPER.pron"));
     // A section without its trailer covers only its opening tag: the CR behind "[BPER]" is outside.
-    const size_t bper = static_cast<size_t>(std::search(file.begin(), file.end(), "[BPER]", "[BPER]" + 6) - file.begin());
+    const std::string_view header = "[BPER]";
+    const size_t bper = static_cast<size_t>(std::search(file.begin(), file.end(), header.begin(), header.end()) - file.begin());
     EXPECT_TRUE(r.has("outside " + std::to_string(bper + 6) + "+1"));
     size_t outside = 0;
     for (const std::string& line : r.lines) outside += line.starts_with("outside ");
