@@ -441,6 +441,7 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
 
 TEST(ReadFileBytes, ReadsWholeFilesAndRefusesMissingOnes) {
     EXPECT_FALSE(ReadFileBytes("/nonexistent/dir/file.lcfg").has_value());
+    EXPECT_FALSE(ReadFileBytes(testing::TempDir()).has_value());
     const std::string path = testing::TempDir() + "read_file_bytes.lcfg";
     const Bytes file = Savetofile(Defaults());
     {
