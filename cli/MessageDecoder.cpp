@@ -78,7 +78,10 @@ std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t wid
         // Names keep all their bytes, blanks included; the network texts end at their first zero.
         const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
                           entry.field == Field::nma3 || entry.field == Field::nma4;
-        return "\"" + (name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width)) + "\"";
+        std::string text(1, '"');
+        text += name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width);
+        text += '"';
+        return text;
     }
     int64_t number = width == 1 ? value[0] : value[0] | value[1] << 8;
     if (entry.field == Field::heof) number = static_cast<int16_t>(number);
