@@ -33,7 +33,7 @@ public:
     void sectionMissing(const SectionInstance& s) override { findings.push_back(SectionName(s) + ": section missing"); }
     void trailerMissing(const SectionInstance& s) override {
         findings.push_back(SectionName(s) + ": no trailer, so none of its entries is taken");
-        silenced_.insert(&s - FileLayout().sections.data());
+        silenced_.insert(static_cast<size_t>(&s - FileLayout().sections.data()));
     }
     void entryMissing(const EntryInstance& e) override {
         if (!silent(e)) findings.push_back(EntryName(e) + ": entry missing");
