@@ -95,6 +95,22 @@ TEST_F(Layout, EveryTextFitsItsControl) {
     }
 }
 
+TEST_F(Layout, CaptionsWrittenByTheHandlersFit) {
+    for (QLineEdit* name : {window->Edit10, window->Edit11, window->Edit12, window->Edit13})
+        name->setText(QStringLiteral("ШШШШШШ"));
+    window->PageControl1->setCurrentIndex(0);
+    auto* stopTab = window->findChild<QAbstractButton*>(QStringLiteral("TabButton1"));
+    ASSERT_NE(stopTab, nullptr);
+    stopTab->click();
+    window->CheckBox1->click();
+    for (QLabel* label :
+         {window->Label108, window->Label109, window->Label110, window->Label111, window->Label118}) {
+        ASSERT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+            << label->objectName().toStdString();
+    }
+}
+
 TEST_F(Layout, TabButtonsShowEveryCaptionWhole) {
     for (int i = 0; i < window->PageControl1->count(); ++i) {
         auto* button = window->findChild<QAbstractButton*>(QStringLiteral("TabButton%1").arg(i));
