@@ -439,7 +439,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     if (std::filesystem::is_directory(path, ec)) return std::nullopt; // opens, but reads as empty
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    try {
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) { // the stream buffer throws on a read error
+        return std::nullopt;
+    }
 }
