@@ -192,32 +192,58 @@ TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
     EXPECT_NE(lirv.setReports[19].find("refused"), std::string::npos) << lirv.setReports[19];
 }
 
-TEST_F(RigResults, ManySendsInOneProcessLeaveNoDescriptorOpen) {
-    const Scenario run = Run("repeat");
-    ASSERT_TRUE(run.status.has_value()) << "the scenario did not run";
+// "sends S accepted A messages M fds F1 F2" of rig_repeat_send.
+struct RepeatOutcome {
     int sends = 0, accepted = 0;
     unsigned messages = 0;
     std::size_t before = 0, after = 0;
-    ASSERT_EQ(std::sscanf(run.stdoutText.c_str(), "sends %d accepted %d messages %u fds %zu %zu",
-                          &sends, &accepted, &messages, &before, &after),
-              5)
-        << Describe(run);
-    EXPECT_EQ(sends, 200);
-    EXPECT_EQ(accepted, 200);
-    EXPECT_EQ(after, before) << run.stdoutText;
-    EXPECT_EQ(*run.status, 0) << Describe(run);
+};
 
-    // The display tab of the defaults, numbered on from one send to the next.
-    rig::Values defaults = values;
-    defaults["BDIS"]["dico"] = {2};
-    defaults["BDIS"]["dicu"] = {0};
-    std::vector<Report> want;
+std::optional<RepeatOutcome> ParseRepeat(const std::string& text) {
+    RepeatOutcome r;
+    if (std::sscanf(text.c_str(), "sends %d accepted %d messages %u fds %zu %zu", &r.sends, &r.accepted,
+                    &r.messages, &r.before, &r.after) != 5)
+        return std::nullopt;
+    return r;
+}
+
+// Sends of the display tab at its defaults, numbered on from one send to the next.
+std::vector<Report> DisplayTabSends(rig::Values values, int sends) {
+    values["BDIS"]["dico"] = {2};
+    values["BDIS"]["dicu"] = {0};
+    std::vector<Report> all;
     uint16_t number = 1;
-    for (int i = 0; i < 200; ++i)
-        for (const Report& r : rig::ExpectedTab(defaults, 3, false, number))
-            want.push_back(r);
-    const Device lirv = DeviceOf("repeat", "lirv");
-    ExpectReports(lirv.reports, want);
+    for (int i = 0; i < sends; ++i)
+        for (const Report& r : rig::ExpectedTab(values, 3, false, number))
+            all.push_back(r);
+    return all;
+}
+
+TEST_F(RigResults, ManySendsInOneProcessLeaveNoDescriptorOpen) {
+    const Scenario run = Run("repeat");
+    const auto outcome = ParseRepeat(run.stdoutText);
+    ASSERT_TRUE(outcome) << Describe(run);
+    EXPECT_EQ(outcome->sends, 200);
+    EXPECT_EQ(outcome->accepted, 200);
+    EXPECT_EQ(outcome->after, outcome->before) << run.stdoutText;
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    ExpectReports(DeviceOf("repeat", "lirv").reports, DisplayTabSends(values, 200));
+}
+
+TEST_F(RigResults, ManyFailingSendsLeaveNoDescriptorOpen) {
+    const Scenario run = Run("repeat-refused");
+    const auto outcome = ParseRepeat(run.stdoutText);
+    ASSERT_TRUE(outcome) << Describe(run);
+    EXPECT_EQ(outcome->sends, 200);
+    EXPECT_EQ(outcome->accepted, 200 - 200 / 3) << "every third report is refused";
+    EXPECT_EQ(outcome->after, outcome->before) << run.stdoutText;
+    std::vector<Report> want;
+    const std::vector<Report> all = DisplayTabSends(values, 200);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if ((i + 1) % 3 != 0)
+            want.push_back(all[i]);
+    ExpectReports(DeviceOf("repeat-refused", "lirv").reports, want);
+    EXPECT_TRUE(DeviceOf("repeat-refused", "look").setReports.empty());
 }
 
 TEST_F(RigResults, TheDeviceLeavingDuringASendIsAFailureNotAHang) {

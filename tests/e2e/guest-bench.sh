@@ -14,6 +14,14 @@ if attach lirv 0 /tmp/bench-lirv; then
     --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_close|open_read_strings_close|transport_scan)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
+# The whole command, process start and file included, for comparison.
+if [ -n "${RIG_CONFIG:-}" ] && [ -x "$RIG_LIRVCTL" ]; then
+  cp "$RIG_CONFIG" /tmp/bench.lcfg
+  for i in 1 2 3; do
+    run_in "$OUT/lirvctl-$i" 300 "$RIG_LIRVCTL" send /tmp/bench.lcfg
+    [ "$(cat "$OUT/lirvctl-$i/status")" = 0 ] && echo "lirvctl_send_$i $(cat "$OUT/lirvctl-$i/ms")" >>"$RAW"
+  done
+fi
 detach lirv
 others_stop
 
@@ -40,6 +48,7 @@ awk '
     if (ms["open_close"] != "") printf "  open and close of the controller               %10.2f ms\n", ms["open_close"]
     if (ms["open_read_strings_close"] != "") printf "  open, both strings, close of the controller    %10.2f ms\n", ms["open_read_strings_close"]
     if (ms["enumerate_all_30"] != "") printf "  one hid_enumerate, 30 interfaces               %10.2f ms\n", ms["enumerate_all_30"]
+    for (i = 1; i <= 3; ++i) if (ms["lirvctl_send_" i] != "") printf "lirvctl send of all tabs, whole process, run %d  %10.1f ms\n", i, ms["lirvctl_send_" i]
     if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 1000)\n", n
     else print "send of all tabs, no controller, 30 others: no figure (see no-controller.txt)"
   }' "$RAW" >"$OUT/figures.txt"

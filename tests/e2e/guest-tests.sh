@@ -51,6 +51,14 @@ attach lirv 0 "$OUT/repeat/lirv" &&
   run_in "$OUT/repeat" 600 "$RIG_REPEAT" 200 3
 detach lirv
 
+# The same with every third report refused and the look-alike beside: the failing paths too must
+# close what they open.
+attach look 0 "$OUT/repeat-refused/look" &&
+  attach lirv 1 "$OUT/repeat-refused/lirv" --refuse-every 3 &&
+  run_in "$OUT/repeat-refused" 600 "$RIG_REPEAT" 200 3
+detach lirv
+detach look
+
 # The device leaves the bus after its 10th report.
 attach lirv 0 "$OUT/unbind/lirv" --unbind-after 10 &&
   run_in "$OUT/unbind" 120 $SEND --voltmeter

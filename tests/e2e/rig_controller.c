@@ -1,12 +1,14 @@
 /* The controller's USB side for the rig: a FunctionFS HID function with one 41-byte feature report.
  *
- *   rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... [--unbind-after N --udc FILE]
+ *   rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... [--refuse-every N]
+ *                  [--unbind-after N --udc FILE]
  *
  * DIR is a mounted functionfs instance. Every SET_REPORT is read in full before the host's control
  * transfer completes, so none is lost, and its bytes are appended to the record file as they came.
  * The log gets one line per control request. --refuse N stalls the N-th SET_REPORT (counted from 1)
- * instead of taking it. --unbind-after N writes an empty line to the gadget's UDC file once the N-th
- * report is taken, so the device vanishes in the middle of a send. SIGTERM ends the program. */
+ * instead of taking it; --refuse-every N stalls every N-th. --unbind-after N writes an empty line
+ * to the gadget's UDC file once the N-th report is taken, so the device vanishes in the middle of a
+ * send. SIGTERM ends the program. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -93,7 +95,7 @@ static void on_term(int sig)
 static void usage(void)
 {
     fprintf(stderr, "usage: rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... "
-                    "[--unbind-after N --udc FILE]\n");
+                    "[--refuse-every N] [--unbind-after N --udc FILE]\n");
     exit(2);
 }
 
@@ -133,6 +135,7 @@ int main(int argc, char **argv)
     long refused[MAX_REFUSED];
     int refused_count = 0;
     long unbind_after = 0;
+    long refuse_every = 0;
 
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
@@ -149,6 +152,8 @@ int main(int argc, char **argv)
             udc = v;
         else if (!strcmp(a, "--refuse") && refused_count < MAX_REFUSED)
             refused[refused_count++] = strtol(v, NULL, 10);
+        else if (!strcmp(a, "--refuse-every"))
+            refuse_every = strtol(v, NULL, 10);
         else if (!strcmp(a, "--unbind-after"))
             unbind_after = strtol(v, NULL, 10);
         else
@@ -257,7 +262,7 @@ int main(int argc, char **argv)
                 continue;
             }
             ++reports;
-            int refuse = 0;
+            int refuse = refuse_every > 0 && reports % refuse_every == 0;
             for (int r = 0; r < refused_count; ++r)
                 refuse |= refused[r] == reports;
             if (refuse) {
