@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 inline constexpr std::size_t MessageSize = 41;
@@ -24,6 +25,7 @@ struct DataUSB_t {
     uint8_t items[ItemAreaSize];
 };
 static_assert(sizeof(DataUSB_t) == MessageSize, "the controller takes exactly 41 bytes");
+static_assert(std::is_trivially_copyable_v<DataUSB_t>, "messages are copied byte for byte into reports");
 
 // The run-wide message number: holds 1 at start, so the first message carries 2.
 extern uint16_t MessageNumber;
