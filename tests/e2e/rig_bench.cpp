@@ -54,8 +54,10 @@ void EnumerateAll(benchmark::State& state) {
     }
 }
 
-void OpenClose(benchmark::State& state, bool strings) {
+// `held`: another handle stays open meanwhile, as the transport keeps one for a whole send.
+void OpenClose(benchmark::State& state, bool strings, bool held) {
     const std::string path = ControllerPath();
+    hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
     for (auto _ : state) {
         hid_device* h = hid_open_path(path.c_str());
         if (!h) {
@@ -69,12 +71,18 @@ void OpenClose(benchmark::State& state, bool strings) {
         }
         hid_close(h);
     }
+    if (keep)
+        hid_close(keep);
 }
 
 // One scan of the run's transport, as every message begins with.
-void TransportScan(benchmark::State& state) {
+void TransportScan(benchmark::State& state, bool held) {
+    const std::string path = ControllerPath();
+    hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(LirvUsb().scan());
+    if (keep)
+        hid_close(keep);
 }
 
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
@@ -91,14 +99,13 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
 }
 
 BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(EnumerateAll)->Name("enumerate_all")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(OpenClose, plain, false)->Name("open_close")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK_CAPTURE(OpenClose, strings, true)
-    ->Name("open_read_strings_close")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
-BENCHMARK(TransportScan)->Name("transport_scan")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+#define RIG_PART(name) Name(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
+BENCHMARK(EnumerateAll)->RIG_PART("enumerate_all");
+BENCHMARK_CAPTURE(OpenClose, plain, false, false)->RIG_PART("open_close");
+BENCHMARK_CAPTURE(OpenClose, strings, true, false)->RIG_PART("open_read_strings_close");
+BENCHMARK_CAPTURE(OpenClose, plain_held, false, true)->RIG_PART("open_close_held");
+BENCHMARK_CAPTURE(TransportScan, plain, false)->RIG_PART("transport_scan");
+BENCHMARK_CAPTURE(TransportScan, held, true)->RIG_PART("transport_scan_held");
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
