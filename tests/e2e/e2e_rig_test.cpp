@@ -42,7 +42,7 @@ struct Device {
     std::vector<std::string> setReports; // "SET_REPORT" lines of its log
 };
 
-// What one scenario left: the command's status and output and its devices.
+// What one scenario's command left: its exit status and its output.
 struct Scenario {
     std::optional<int> status;
     std::string stdoutText;
@@ -65,7 +65,8 @@ protected:
         s.stdoutText = Slurp(dir + "/stdout").value_or("");
         s.stderrText = Slurp(dir + "/stderr").value_or("");
         if (!s.status)
-            ADD_FAILURE() << "the scenario " << name << " did not run; see " << Results << "/console.log";
+            ADD_FAILURE() << "the scenario " << name << " did not run: "
+                          << Slurp(dir + "/problem").value_or("see " + Results + "/console.log");
         else if (*s.status == 127)
             ADD_FAILURE() << "the scenario " << name << " found no command: " << s.stderrText;
         return s;
@@ -178,7 +179,48 @@ TEST_F(RigResults, OnlyTheControllerReceivesWhenALookAlikeIsAttachedToo) {
     const Device look = DeviceOf("beside", "look");
     uint16_t number = 1;
     ExpectReports(lirv.reports, rig::ExpectedTab(values, 5, false, number));
+    ExpectCleanLog(lirv);
     EXPECT_TRUE(look.setReports.empty()) << look.setReports.front();
+}
+
+// The line of a listing that names `path`; empty when none does.
+std::string LineNaming(const std::string& text, const std::string& path) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!path.empty() && line.find(path + " ") != std::string::npos)
+            return line;
+    return {};
+}
+
+std::string NodeOf(const std::string& deviceDir) {
+    std::string node = Slurp(Results + "/" + deviceDir + "/hidraw").value_or("");
+    while (!node.empty() && (node.back() == '\n' || node.back() == ' '))
+        node.pop_back();
+    return node;
+}
+
+TEST_F(RigResults, DevicesTellsTheControllerFromTheLookAlike) {
+    const Scenario run = Run("devices");
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    const std::string lirv = LineNaming(run.stdoutText, NodeOf("beside/lirv"));
+    const std::string look = LineNaming(run.stdoutText, NodeOf("beside/look"));
+    ASSERT_FALSE(lirv.empty()) << run.stdoutText;
+    ASSERT_FALSE(look.empty()) << run.stdoutText;
+    EXPECT_NE(lirv.find("the controller"), std::string::npos) << lirv;
+    EXPECT_EQ(lirv.find("not the controller"), std::string::npos) << lirv;
+    EXPECT_NE(look.find("not the controller"), std::string::npos) << look;
+}
+
+TEST_F(RigResults, WithoutAccessToTheNodeNothingIsWrittenAndTheReasonIsShown) {
+    ExpectReportedFailure(Run("locked"));
+    const Device lirv = DeviceOf("locked", "lirv");
+    EXPECT_TRUE(lirv.setReports.empty()) << lirv.setReports.front();
+
+    const Scenario devices = Run("locked-devices");
+    EXPECT_EQ(devices.status, 1) << Describe(devices);
+    const std::string line = LineNaming(devices.stdoutText, NodeOf("locked/lirv"));
+    EXPECT_NE(line.find("Permission denied"), std::string::npos) << devices.stdoutText;
+    EXPECT_NE(devices.stdoutText.find("60-lirv-controller.rules"), std::string::npos) << devices.stdoutText;
 }
 
 TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
@@ -188,6 +230,7 @@ TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
     std::vector<Report> want = rig::ExpectedAllTabs(values, false, number);
     want.erase(want.begin() + 19);
     ExpectReports(lirv.reports, want);
+    ExpectCleanLog(lirv);
     ASSERT_EQ(lirv.setReports.size(), 42u);
     EXPECT_NE(lirv.setReports[19].find("refused"), std::string::npos) << lirv.setReports[19];
 }

@@ -10,7 +10,7 @@ gadget_make lirv
 # The controller and four other HID interfaces; the device side records into memory.
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 /tmp/bench-lirv; then
-  "$RIG_BENCH" --figures="$RAW" \
+  "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
     --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
@@ -27,7 +27,7 @@ others_stop
 
 # No controller, thirty other HID interfaces.
 if others_start 30; then
-  timeout -k 5 1200 "$RIG_BENCH" --figures="$RAW" \
+  timeout -k 5 1200 "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
     --benchmark_filter='^(send_all_tabs_no_controller|enumerate_all)/' >"$OUT/no-controller.txt" 2>&1 ||
     echo "send_all_tabs_no_controller: stopped or failed (status $?)" >>"$OUT/no-controller.txt"
   cat "$OUT/no-controller.txt"

@@ -6,6 +6,12 @@ CONTROLLER_ID="HID_ID=0003:00000912:0000A077"
 
 note() { echo "rig: $*"; }
 
+# problem DEVICE_DIR TEXT: why a scenario could not run, for its folder and the console.
+problem() {
+  note "$2"
+  echo "$2" >>"$(dirname "$1")/problem"
+}
+
 # wait_for SECONDS COMMAND...: polls COMMAND every 50 ms; fails after SECONDS.
 wait_for() {
   limit=$(($1 * 20))
@@ -57,7 +63,7 @@ gadget_make() {
 
 # attach NAME UDC DIR [controller options...]: starts the device program on gadget NAME, recording
 # into DIR, binds the gadget to UDC (0 or 1) and waits until the host side shows one more interface
-# with the controller's ids.
+# with the controller's ids, whose node goes to DIR/hidraw.
 attach() {
   name=$1
   udc=dummy_udc.$2
@@ -65,18 +71,23 @@ attach() {
   shift 3
   mkdir -p "$dir"
   before=$(lirv_hidraws | wc -l)
+  known=" $(lirv_hidraws | tr '\n' ' ') "
   "$RIG_CONTROLLER" --ffs "/dev/ffs-$name" --record "$dir/reports.bin" --log "$dir/device.log" \
     --udc "$GADGETS/$name/UDC" "$@" &
   eval "DEVICE_PID_$name=$!"
   if ! wait_for 10 test -e "/dev/ffs-$name/ep1"; then
-    note "the device program did not set up its function"
+    problem "$dir" "the device program $name did not set up its function"
     return 1
   fi
   echo "$udc" >"$GADGETS/$name/UDC"
   if ! wait_for 20 lirv_count_is $((before + 1)); then
-    note "the host side did not enumerate the device"
+    problem "$dir" "the host side did not enumerate the device $name"
     return 1
   fi
+  # The device's own node, for the scenarios that look for it in an output.
+  for node in $(lirv_hidraws); do
+    case $known in *" $node "*) ;; *) echo "$node" >"$dir/hidraw" ;; esac
+  done
   return 0
 }
 
@@ -101,7 +112,7 @@ run_in() {
   limit=$2
   shift 2
   mkdir -p "$dir"
-  if [ ! -x "$1" ]; then
+  if ! command -v "$1" >/dev/null; then
     echo "not built: $1" >"$dir/stderr"
     : >"$dir/stdout"
     echo 127 >"$dir/status"

@@ -37,9 +37,17 @@ detach lirv
 # The look-alike enumerated beside the controller: only the controller may receive anything.
 attach look 0 "$OUT/beside/look" &&
   attach lirv 1 "$OUT/beside/lirv" &&
-  run_in "$OUT/beside" 120 $SEND --tab 5
+  run_in "$OUT/beside" 120 $SEND --tab 5 &&
+  run_in "$OUT/devices" 120 "$RIG_LIRVCTL" devices
 detach lirv
 detach look
+
+# A user without access to the controller's node: the system's reason, and nothing is written.
+NOBODY="setpriv --reuid=65534 --regid=65534 --clear-groups"
+attach lirv 0 "$OUT/locked/lirv" &&
+  run_in "$OUT/locked" 120 $NOBODY $SEND &&
+  run_in "$OUT/locked-devices" 120 $NOBODY "$RIG_LIRVCTL" devices
+detach lirv
 
 # The controller refuses the 20th report of the send.
 attach lirv 0 "$OUT/refused/lirv" --refuse 20 &&
