@@ -82,7 +82,9 @@ void TForm1::Button8Click() {
     Calculate(*this, Edit45, Edit46);
 }
 
-void TForm1::Button1Click() {
+void TForm1::Button1Click() { ShowCalcStartTexts(); }
+
+void TForm1::ShowCalcStartTexts() {
     SetEditText(Edit64, CalcText("10", "00"));
     SetEditText(Edit66, CalcText("0", "00"));
     SetEditText(Edit67, CalcText("4", "700"));

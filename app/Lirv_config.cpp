@@ -593,10 +593,7 @@ void TForm1::BuildPressure() {
     Edit66 = MakeEdit(Panel10, "Edit66", 0, 190, 106, 80);
     MakeLabel(Panel10, QStringLiteral("Напряж. при д2, В"), 10, 142, 170);
     Edit68 = MakeEdit(Panel10, "Edit68", 0, 190, 142, 80);
-    Edit64->setText(QString::fromLatin1(Edit64Start));
-    Edit66->setText(QString::fromLatin1(Edit66Start));
-    Edit67->setText(QString::fromLatin1(Edit67Start));
-    Edit68->setText(QString::fromLatin1(Edit68Start));
+    ShowCalcStartTexts();
     Button7 = MakeButton(Panel10, "Button7", QStringLiteral("Расчет для Дкуб"), 10, 190, 170, 30);
     Button8 = MakeButton(Panel10, "Button8", QStringLiteral("Расчет для Ддоп"), 10, 230, 170, 30);
     Button1 = MakeButton(Panel10, "Button1", QStringLiteral("R"), 190, 230, 40, 30);

@@ -169,11 +169,8 @@ public:
     TImageList ImageList1;
     QTimer* Timer1;
 
-    // The texts the calculation inputs show at start (Button1 puts them back).
-    static constexpr const char* Edit64Start = "10,00";
-    static constexpr const char* Edit66Start = "0,00";
-    static constexpr const char* Edit67Start = "4,700";
-    static constexpr const char* Edit68Start = "0,200";
+    // The texts the calculation inputs show at start, with the regional separator; Button1 puts them back.
+    void ShowCalcStartTexts();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -156,6 +156,15 @@ private:
     QLocale saved_;
 };
 
+TEST_F(CalcToolsWithPoint, StartTextsUseTheRegionalSeparatorSoTheFirstCalculationWorks) {
+    EXPECT_EQ(window->Edit64->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(window->Edit67->text(), QStringLiteral("4.700"));
+    window->Button7->click();
+    EXPECT_EQ(window->Edit41->text(), QStringLiteral("6.89"));
+    EXPECT_EQ(window->Edit42->text(), QStringLiteral("0.47"));
+    EXPECT_EQ(platform.errorBeeps, 0);
+}
+
 TEST_F(CalcToolsWithPoint, FixedTextsUseTheRegionalSeparator) {
     window->Button1->click();
     EXPECT_EQ(window->Edit64->text(), QStringLiteral("10.00"));
