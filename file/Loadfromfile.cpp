@@ -21,10 +21,12 @@ namespace {
 // the four name bytes just before the "]" in both cases. Calls on(p) for each such p in [from, to],
 // in ascending order, until on returns false. A 64 MiB buffer costs about one pass of a byte search.
 // With `lead` >= 0 only names that begin with that byte are reported; once *closingsOnly turns
-// true (the caller needs no more opening tags), only closing tags.
+// true (the caller needs no more opening tags), only closing tags; opening tags of the name
+// *skipOpening (a name key, 0 for none) are left out, so a run of one tag costs no calls.
 struct ScanFilter {
     int lead = -1;
     const bool* closingsOnly = nullptr;
+    const uint32_t* skipOpening = nullptr;
 };
 
 template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter filter = {}) {
@@ -34,10 +36,13 @@ template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, siz
     size_t p = from;
     const int lead = filter.lead;
     const bool never = false;
+    const uint32_t none = 0;
     const bool& closingsOnly = filter.closingsOnly ? *filter.closingsOnly : never;
-    auto isEnd = [b, lead, &closingsOnly](size_t q) {
-        return b[q] == ']' && (lead < 0 || b[q - 4] == lead) &&
-               ((!closingsOnly && b[q - 5] == '[') || (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/'));
+    const uint32_t& skip = filter.skipOpening ? *filter.skipOpening : none;
+    auto isEnd = [b, lead, &closingsOnly, &skip](size_t q) {
+        if (b[q] != ']' || (lead >= 0 && b[q - 4] != lead)) return false;
+        if (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/') return true;
+        return !closingsOnly && b[q - 5] == '[' && (skip == 0 || std::memcmp(b + q - 4, &skip, 4) != 0);
     };
     for (; p <= to && p < 6; ++p)
         if (isEnd(p) && !on(p)) return;
@@ -49,7 +54,16 @@ template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, siz
         const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
         const __m128i x5 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 5));
         const __m128i x6 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 6));
-        const __m128i opening = closingsOnly ? _mm_setzero_si128() : _mm_cmpeq_epi8(x5, open);
+        __m128i opening = closingsOnly ? _mm_setzero_si128() : _mm_cmpeq_epi8(x5, open);
+        if (skip != 0 && !closingsOnly) {
+            __m128i same = _mm_set1_epi8(-1);
+            for (int i = 0; i < 4; ++i) {
+                const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 4 + i));
+                const auto c = static_cast<char>((skip >> (8 * i)) & 0xFF);
+                same = _mm_and_si128(same, _mm_cmpeq_epi8(name, _mm_set1_epi8(c)));
+            }
+            opening = _mm_andnot_si128(same, opening);
+        }
         const __m128i closing = _mm_and_si128(_mm_cmpeq_epi8(x6, open), _mm_cmpeq_epi8(x5, slash));
         __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(x0, close), _mm_or_si128(opening, closing));
         if (lead >= 0) {
@@ -167,8 +181,10 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
 
     std::vector<Search> sectionState(layout.sections.size(), Search::Opening);
     size_t pending = layout.sections.size();
+    uint32_t skipOpening = 0;
     ScanTagEnds(b, L, 0, static_cast<size_t>(fileLast) + 6, [&](size_t p) {
-        const int slot = names.find(NameKey(b + p - 4));
+        const uint32_t key = NameKey(b + p - 4);
+        const int slot = names.find(key);
         if (slot < 0 || names.table().section(slot) < 0) return true;
         const auto i = static_cast<size_t>(names.table().section(slot));
         LocatedRange& r = found.sections[i];
@@ -177,6 +193,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
             if (sectionState[i] == Search::Opening && static_cast<int64_t>(j) <= fileLast) {
                 r.start = j + 6;
                 sectionState[i] = Search::Closing;
+            } else if (sectionState[i] != Search::Opening) {
+                skipOpening = key; // this section has its opening tag: no later one counts
             }
         } else {
             const size_t k = p - 6;
@@ -188,7 +206,7 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
             }
         }
         return pending != 0;
-    }, ScanFilter{names.table().sectionLead(), nullptr});
+    }, ScanFilter{names.table().sectionLead(), nullptr, &skipOpening});
 
     // Each entry is looked for in its section's range only.
     std::vector<int64_t> sectionLast(layout.sections.size(), -1);
@@ -216,11 +234,14 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
         }
     }
     bool closingsOnly = false;
+    skipOpening = 0;
     ScanTagEnds(b, L, from + 5, static_cast<size_t>(to) + 6, [&](size_t p) {
-        const int slot = names.find(NameKey(b + p - 4));
+        const uint32_t key = NameKey(b + p - 4);
+        const int slot = names.find(key);
         if (slot < 0) return true;
         const bool closing = b[p - 5] == '/';
         const size_t pos = closing ? p - 6 : p - 5;
+        bool wanted = false; // whether any entry of this tag may still take an opening tag
         for (const int e : names.table().entries(slot)) {
             const auto ei = static_cast<size_t>(e);
             const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
@@ -231,6 +252,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
                 r.start = pos + 6;
                 entryState[ei] = Search::Closing;
                 closingsOnly = --opening == 0;
+            } else if (!closing && entryState[ei] == Search::Opening) {
+                wanted = true;
             } else if (closing && entryState[ei] == Search::Closing && pos >= r.start &&
                        static_cast<int64_t>(pos) <= last) {
                 r.length = pos - r.start;
@@ -239,8 +262,9 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
                 --pending;
             }
         }
+        if (!closing && !wanted) skipOpening = key;
         return pending != 0;
-    }, ScanFilter{-1, &closingsOnly});
+    }, ScanFilter{-1, &closingsOnly, &skipOpening});
     return found;
 }
 

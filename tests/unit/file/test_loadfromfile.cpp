@@ -46,6 +46,12 @@ std::string FirstDifference(const DeviceConfig_t& got, const DeviceConfig_t& wan
     return SameRecord(got, want) ? "" : "bytes outside the fields";
 }
 
+Bytes Repeated(const Bytes& piece, int times) {
+    Bytes out;
+    for (int i = 0; i < times; ++i) out = out + piece;
+    return out;
+}
+
 struct ReaderCase {
     const char* what;
     Bytes file;
@@ -142,6 +148,16 @@ const ReaderCase ReaderCases[] = {
      B("[BDIS]\r[BDIS]\r") + Entry("dico", {4}) + B("[/BDIS]\r\r"), [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
     {"trailer right after the header", B("[BDIS][/BDIS]") + Entry("dico", {4}), [](DeviceConfig_t&) {}},
     {"opening tag in the last 6 bytes is not found", B("[BDIS]"), [](DeviceConfig_t&) {}},
+    {"section opened many times", Repeated(B("[BDIS]"), 100) + Entry("dico", {5}) + B("[/BDIS]\r\r"),
+     [](DeviceConfig_t& c) { c.BDIS.dico = 5; }},
+    {"runs of two sections' openings",
+     Repeated(B("[BPER]"), 50) + Section("BDIS", Entry("dicu", {2})) + Repeated(B("[BPER]"), 50) +
+         Entry("prfc", U16(9)) + B("[/BPER]") + Repeated(B("[BDIS]"), 50) + Section("BPSA", Entry("psty", {1})),
+     [](DeviceConfig_t& c) { c.BDIS.dicu = 2, c.BPER.prfc = 9, c.BPSA.psty = 1; }},
+    {"entry opened many times, the same tag wanted by a later stage",
+     Section("BOT1", Repeated(B("[otkf]"), 60) + B("[/otkf]")) + Repeated(B("[otkf]"), 60) +
+         Section("BOT2", Repeated(B("[oper]"), 30) + Entry("otkf", {1, 0})) + B("[oper]") + U16(7) + B("[/oper]"),
+     [](DeviceConfig_t& c) { c.BOTx[1].otkf = 1; }},
 };
 
 class Reader : public testing::TestWithParam<ReaderCase> {};
