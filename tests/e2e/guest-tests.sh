@@ -6,7 +6,7 @@ OUT=$1
 . "$RIG_SRC/guest-lib.sh"
 
 note "kernel $(uname -r)"
-# The host's root is read-only here; the command may open the file for update.
+# The host's root is read-only here; a copy in memory keeps the command free to open it as it likes.
 CFG=/tmp/rig.lcfg
 cp "$RIG_CONFIG" "$CFG"
 SEND="$RIG_LIRVCTL send $CFG"
