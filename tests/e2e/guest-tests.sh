@@ -54,7 +54,7 @@ attach lirv 0 "$OUT/refused/lirv" --refuse 20 &&
   run_in "$OUT/refused" 300 $SEND
 detach lirv
 
-# Many sends in one process: the transport opens and closes the device for every message.
+# Many sends in one process: whatever the transport opens for a send or a message is closed again.
 attach lirv 0 "$OUT/repeat/lirv" &&
   run_in "$OUT/repeat" 600 "$RIG_REPEAT" 200 3
 detach lirv
