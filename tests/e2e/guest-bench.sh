@@ -9,16 +9,16 @@ gadget_make lirv
 
 # The controller and four other HID interfaces; the device side records into memory.
 others_start 4 || note "the other HID interfaces did not appear"
-if attach lirv 0 /tmp/bench-lirv; then
+if attach lirv 0 "$SCRATCH/bench-lirv"; then
   "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
     --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 # The whole command, process start and file included, for comparison.
 if [ -n "${RIG_CONFIG:-}" ] && [ -x "$RIG_LIRVCTL" ]; then
-  cp "$RIG_CONFIG" /tmp/bench.lcfg
+  cp "$RIG_CONFIG" "$SCRATCH/bench.lcfg"
   for i in 1 2 3; do
-    run_in "$OUT/lirvctl-$i" 300 "$RIG_LIRVCTL" send /tmp/bench.lcfg
+    run_in "$OUT/lirvctl-$i" 300 "$RIG_LIRVCTL" send "$SCRATCH/bench.lcfg"
     [ "$(cat "$OUT/lirvctl-$i/status")" = 0 ] && echo "lirvctl_send_$i $(cat "$OUT/lirvctl-$i/ms")" >>"$RAW"
   done
 fi

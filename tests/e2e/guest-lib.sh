@@ -2,6 +2,7 @@
 # The caller sets OUT (the results folder) and sources rig.env first.
 
 GADGETS=/sys/kernel/config/usb_gadget
+SCRATCH=/run/lirv-rig # in memory; the host's root is read-only here
 CONTROLLER_ID="HID_ID=0003:00000912:0000A077"
 
 note() { echo "rig: $*"; }
@@ -128,7 +129,7 @@ run_in() {
 # others_start COUNT: COUNT uhid interfaces that are not the controller, until others_stop.
 others_start() {
   before=$(hidraw_count)
-  "$RIG_UHID" "$1" >/tmp/uhid.out &
+  "$RIG_UHID" "$1" >"$SCRATCH/uhid.out" &
   UHID_PID=$!
   wait_for 20 hidraw_at_least $((before + $1))
 }

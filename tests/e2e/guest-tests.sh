@@ -6,8 +6,8 @@ OUT=$1
 . "$RIG_SRC/guest-lib.sh"
 
 note "kernel $(uname -r)"
-# The host's root is read-only here; a copy in memory keeps the command free to open it as it likes.
-CFG=/tmp/rig.lcfg
+# A copy in memory keeps the command free to open the file as it likes.
+CFG=$SCRATCH/rig.lcfg
 cp "$RIG_CONFIG" "$CFG"
 SEND="$RIG_LIRVCTL send $CFG"
 
