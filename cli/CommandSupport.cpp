@@ -69,6 +69,16 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& comm
     return bytes;
 }
 
+std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io) {
+    if (!path.isEmpty() && path != QLatin1String("-")) return ReadWholeFile(path, command, io);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        ReportError(io, command, QStringLiteral("cannot read the standard input: %1").arg(in.errorString()));
+        return std::nullopt;
+    }
+    return in.readAll();
+}
+
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
     const auto bytes = ReadWholeFile(path, command, io);
     if (!bytes) return std::nullopt;

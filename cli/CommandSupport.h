@@ -37,6 +37,9 @@ void ReportError(CommandIo& io, const QString& command, const QString& message);
 // The whole file, or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);
 
+// The same, with "-" (or an empty path) standing for the standard input.
+std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io);
+
 // Loads a file as the window's Open does: from program start, SetDefaults, then every accepted entry.
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io);
 

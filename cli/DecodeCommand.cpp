@@ -14,16 +14,6 @@ const QString Name = QStringLiteral("decode");
 inline constexpr int ExitFlagged = 1;
 inline constexpr int ExitBadInput = 2;
 
-std::optional<QByteArray> ReadInput(const QString& path, CommandIo& io) {
-    if (!path.isEmpty() && path != QLatin1String("-")) return ReadWholeFile(path, Name, io);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        ReportError(io, Name, QStringLiteral("cannot read the standard input: %1").arg(in.errorString()));
-        return std::nullopt;
-    }
-    return in.readAll();
-}
-
 } // namespace
 
 int RunDecode(const QStringList& arguments, CommandIo& io) {
@@ -44,7 +34,7 @@ int RunDecode(const QStringList& arguments, CommandIo& io) {
     command.parser().addOption(secrets);
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
-    const auto input = ReadInput(command.positionals().value(0), io);
+    const auto input = ReadFileOrStdin(command.positionals().value(0), Name, io);
     if (!input) return ExitBadInput;
 
     int exit = ExitOk;

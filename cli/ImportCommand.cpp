@@ -11,16 +11,6 @@ namespace {
 
 const QString Name = QStringLiteral("import");
 
-std::optional<QByteArray> ReadJson(const QString& path, CommandIo& io) {
-    if (path != QLatin1String("-")) return ReadWholeFile(path, Name, io);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        ReportError(io, Name, QStringLiteral("cannot read the standard input: %1").arg(in.errorString()));
-        return std::nullopt;
-    }
-    return in.readAll();
-}
-
 } // namespace
 
 int RunImport(const QStringList& arguments, CommandIo& io) {
@@ -45,7 +35,7 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
         ReportError(io, Name, QStringLiteral("%1 exists; --force replaces it").arg(out));
         return ExitFailure;
     }
-    const auto json = ReadJson(command.positionals().at(0), io);
+    const auto json = ReadFileOrStdin(command.positionals().at(0), Name, io);
     if (!json) return ExitFailure;
 
     DeviceConfig_t cfg = ProgramStartConfig();

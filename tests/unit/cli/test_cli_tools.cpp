@@ -1,5 +1,5 @@
 // import, check, diff and decode run in-process on small fixtures.
-#include "cli/Command.h"
+#include "tests/unit/cli/CliTestSupport.h"
 #include "convert/SensorId.h"
 #include "device/Sender_to_lirv.h"
 #include "file/Loadfromfile.h"
@@ -22,32 +22,12 @@
 
 namespace {
 
-struct Outcome {
-    int exit;
-    QString out;
-    QString err;
-};
 
 class Tools : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "lirvctl";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
-    Outcome run(QStringList arguments) {
-        Outcome r{};
-        QTextStream out(&r.out);
-        QTextStream err(&r.err);
-        CommandIo io{out, err};
-        arguments.prepend(QStringLiteral("lirvctl"));
-        r.exit = RunLirvctl(arguments, io);
-        return r;
-    }
+    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
 
     // Runs with the standard input read from `input`.
     Outcome runWithInput(const QByteArray& input, QStringList arguments) {

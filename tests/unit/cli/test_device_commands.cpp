@@ -1,5 +1,5 @@
 // lirvctl send and lirvctl devices, run in-process.
-#include "cli/Command.h"
+#include "tests/unit/cli/CliTestSupport.h"
 #include "cli/SendCommand.h"
 #include "file/Savetofile.h"
 
@@ -15,11 +15,6 @@
 
 namespace {
 
-struct Outcome {
-    int exit;
-    QString out;
-    QString err;
-};
 
 // A bus with the devices a test puts on it; records the reports it takes.
 struct Bus {
@@ -75,14 +70,7 @@ Bus::Device Controller(std::string path) { return {std::move(path), true, L"Pelk
 
 class DeviceCommands : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "lirvctl";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         DeviceConfig_t cfg = ProgramStartConfig();
@@ -105,15 +93,7 @@ protected:
         return *bus_;
     }
 
-    Outcome run(QStringList arguments) {
-        Outcome r{};
-        QTextStream out(&r.out);
-        QTextStream err(&r.err);
-        CommandIo io{out, err};
-        arguments.prepend(QStringLiteral("lirvctl"));
-        r.exit = RunLirvctl(arguments, io);
-        return r;
-    }
+    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
 
     QString configPath() const { return dir_.filePath("sample.lcfg"); }
 

@@ -1,4 +1,4 @@
-#include "cli/Command.h"
+#include "tests/unit/cli/CliTestSupport.h"
 #include "cli/Presentation.h"
 #include "cli/RecordJson.h"
 #include "file/Loadfromfile.h"
@@ -22,32 +22,12 @@
 
 namespace {
 
-struct Outcome {
-    int exit;
-    QString out;
-    QString err;
-};
 
 class Lirvctl : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "lirvctl";
-            static char* argv[] = {name, nullptr};
-            static QCoreApplication app(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
 
-    Outcome run(QStringList arguments) {
-        Outcome r{};
-        QTextStream out(&r.out);
-        QTextStream err(&r.err);
-        CommandIo io{out, err};
-        arguments.prepend(QStringLiteral("lirvctl"));
-        r.exit = RunLirvctl(arguments, io);
-        return r;
-    }
+    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
