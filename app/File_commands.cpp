@@ -96,6 +96,8 @@ bool SaveCommand(TForm1& form) {
 bool OpenCommand(TForm1& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
     if (!path.isEmpty()) {
+        // Only a regular file: a pipe or a device would be read without end.
+        if (!QFileInfo(path).isFile()) return false;
         // Read-only, so that a file that may not be written still loads.
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return false;

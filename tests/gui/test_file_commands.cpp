@@ -321,6 +321,17 @@ TEST_F(FileCommandTest, MissingFileChangesNothing) {
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
 
+// A pipe or a device never ends: reading it to its end would hang the window or exhaust memory.
+TEST_F(FileCommandTest, PipesAndDevicesAreNotOpened) {
+    DeviceConfig.BFST.fstk = 42;
+    const QByteArray before = RecordBytes(DeviceConfig);
+    const QString fifo = PathOf("pipe.lcfg");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(OpenFrom(fifo));
+    EXPECT_FALSE(OpenFrom(QStringLiteral("/dev/zero")));
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+}
+
 TEST_F(FileCommandTest, EmptyFileShowsTheDefaultsButKeepsTheNetworkAndOrdo) {
     const QString path = PathOf("empty.lcfg");
     WriteAll(path, QByteArray());
