@@ -78,6 +78,8 @@ Combo* MakeList(QWidget* parent, const char* name, const QStringList& items, int
     auto* list = new Combo(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(editable);
+    // A typed text stays typed: Return must not add it to the items the record's codes index.
+    if (editable) list->setInsertPolicy(QComboBox::NoInsert);
     list->addItems(items);
     list->setMaxVisibleItems(12);
     list->setGeometry(x, y, w, RowHeight + 1);
