@@ -483,6 +483,39 @@ TEST_F(StageReaderTest, ReadsIntoTheStageAskedFor) {
     EXPECT_TRUE(SameRecord(guarded, cfg));
 }
 
+TEST_F(ReaderTest, TakeOffTabGoesToTheSelectedStageAndStopsThere) {
+    window->ComboBox19->setCurrentIndex(2);
+    DeviceConfig_t expected = DeviceConfig;
+    // read before the bad control
+    window->ComboBox20->setCurrentIndex(1);
+    window->Edit23->setText("123");
+    window->Edit27->setText("0,55");
+    // bad: the stop just stored (5) is not above 5,0
+    window->Edit28->setText("0,5");
+    // after it, on this tab and the next ones: never read
+    window->Edit29->setText("2,0");
+    window->Edit33->setText("50,0");
+    window->CheckBox2->setChecked(true);
+    window->ComboBox26->setCurrentIndex(5);
+
+    ASSERT_FALSE(EditToData(*window));
+    EXPECT_EQ(window->PageControl1->currentIndex(), 4);
+    EXPECT_EQ(window->focusWidget(), window->Edit28);
+    EXPECT_EQ(platform.errorBeeps, 1);
+
+    expected.BOTx[2].otkf = 1;
+    expected.BOTx[2].oper = 123;
+    expected.BOTx[2].ospc = 5;
+    EXPECT_TRUE(SameRecord(DeviceConfig, expected));
+
+    // with no stage selected the take-off tab stores nothing and reports nothing
+    window->ComboBox19->setCurrentIndex(-1);
+    expected = DeviceConfig;
+    EXPECT_TRUE(EditToData(*window));
+    expected.BDOx[0].doch = 5;
+    EXPECT_TRUE(SameRecord(DeviceConfig, expected));
+}
+
 TEST_F(ReaderTest, DefaultsReadBackUnchanged) {
     // the window shows the defaults after start; reading them changes no field
     const DeviceConfig_t before = DeviceConfig;
