@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QVariant>
 
 #include "app/Lirv_config.h"
@@ -96,6 +97,11 @@ void ShowContactMarks(const QComboBox* type, QLabel* switchOn, QLabel* switchOff
     }
 }
 
+// A tool tip renders what looks like markup; a place name must show as the characters it holds.
+QString PlainToolTip(const QString& hint) {
+    return Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint, Qt::WhiteSpacePre) : hint;
+}
+
 } // namespace
 
 void WatchStageSteps(TForm1& form) {
@@ -186,19 +192,21 @@ void TForm1::ComboBox35Change() {
 }
 
 void TForm1::ComboBox26MouseEnter() {
-    ComboBox26->setToolTip(ChannelLocationHint(*this, ComboBox26->currentIndex()));
+    ComboBox26->setToolTip(PlainToolTip(ChannelLocationHint(*this, ComboBox26->currentIndex())));
 }
 
 void TForm1::ComboBox28MouseEnter() {
-    ComboBox28->setToolTip(ChannelLocationHint(*this, ComboBox28->currentIndex()));
+    ComboBox28->setToolTip(PlainToolTip(ChannelLocationHint(*this, ComboBox28->currentIndex())));
 }
 
 void TForm1::PageControl1Change() {
     if (PageControl1->currentIndex() != 1) return;
     const QLineEdit* names[] = {Edit10, Edit11, Edit12, Edit13};
     QLabel* labels[] = {Label108, Label109, Label110, Label111};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        labels[i]->setTextFormat(Qt::PlainText); // a typed name is no markup
         labels[i]->setText(names[i]->text() + QStringLiteral(", C >"));
+    }
 }
 
 void TForm1::CheckBox1Click() {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QWheelEvent>
 
 #include "app/Dependent_controls.h"
@@ -42,6 +43,14 @@ void TurnWheelDown(QWidget* target) {
 void PointerEnters(QWidget* target) {
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)));
     QCoreApplication::sendEvent(target, &enter);
+}
+
+// The text a label or a tool tip puts on the screen: one that looks like rich text is rendered.
+QString ShownText(const QString& text, Qt::TextFormat format = Qt::AutoText) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text))) return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 void SetName(uint8_t (&field)[NameWidth + 1], const char* cp1251) {
@@ -358,6 +367,28 @@ TEST_F(DependentControls, StopTabShowsThePlaceNamesAsTyped) {
     window->Edit10->setText(QStringLiteral("Пар"));
     heaterButton->click();
     EXPECT_EQ(window->Label108->text(), QStringLiteral("Спирт, C >")) << "another page changes nothing";
+}
+
+TEST_F(DependentControls, PlaceNamesThatLookLikeMarkupAreShownAsTyped) {
+    window->Edit10->setText(QStringLiteral("<b>Пар"));
+    window->Edit11->setText(QStringLiteral("<hr>"));
+    Find<QAbstractButton>("TabButton1")->click();
+    ASSERT_EQ(window->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(ShownText(window->Label108->text(), window->Label108->textFormat()), QStringLiteral("<b>Пар, C >"));
+    EXPECT_EQ(ShownText(window->Label109->text(), window->Label109->textFormat()), QStringLiteral("<hr>, C >"));
+
+    for (QComboBox* list : {window->ComboBox4, window->ComboBox3, window->ComboBox2, window->ComboBox1})
+        list->setCurrentIndex(8);
+    QComboBox* places[] = {window->ComboBox5, window->ComboBox6, window->ComboBox7, window->ComboBox8};
+    for (int i = 0; i < 4; ++i)
+        places[i]->setCurrentIndex(4 + i);
+    SetName(DeviceConfig.BTCH.nma1, "<b>AB ");
+    window->ComboBox26->setCurrentIndex(4);
+    PointerEnters(window->ComboBox26);
+    EXPECT_EQ(ShownText(window->ComboBox26->toolTip()), QStringLiteral("<b>AB "));
+    window->ComboBox26->setCurrentIndex(0);
+    PointerEnters(window->ComboBox26);
+    EXPECT_EQ(window->ComboBox26->toolTip(), QStringLiteral("нет")) << "a plain hint is set as it is";
 }
 
 TEST_F(DependentControls, SendVoltmeterCheckBoxWritesTheMessageLine) {
