@@ -239,8 +239,7 @@ QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
         ParseDecimal(f.Edit63->text().toStdString(), QLocale().decimalPoint().toStdString());
     if (!endValue) return f.Edit63;
     const auto storeEnd = [&](const Limit& limit, auto& field) {
-        float value = ToSingle(*endValue);
-        if (limit.scale != 1) value = ToSingle(static_cast<double>(value) * limit.scale);
+        const float value = *r.Scaled(f.Edit63, limit.scale); // the text converted above
         field = static_cast<std::remove_reference_t<decltype(field)>>(
             TruncateNumber(ClampNumber(value, limit.min, limit.max)));
     };

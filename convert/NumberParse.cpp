@@ -38,9 +38,9 @@ long SaturatedExponent(std::string_view digits, bool negative) {
     return negative ? -value : value;
 }
 
-} // namespace
-
-std::optional<double> ParseDecimal(std::string_view text, std::string_view decimalSeparator) {
+// The number of the text times 10^shift, rounded once: the shift goes into the exponent.
+std::optional<double> ParseDecimalShifted(std::string_view text, std::string_view decimalSeparator,
+                                          long shift) {
     size_t pos = SkipBlanks(text, 0);
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -73,6 +73,7 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
     }
     pos = SkipBlanks(text, pos);
     if (pos != text.size()) return std::nullopt;
+    exponent += shift;
 
     std::string normal;
     normal.reserve(intDigits.size() + fracDigits.size() + 12);
@@ -98,6 +99,20 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
     return negative ? -value : value;
 }
 
+// log10 of a scale that is a power of ten, -1 for any other scale.
+long DecimalShift(int scale) {
+    long shift = 0;
+    for (; scale > 1 && scale % 10 == 0; scale /= 10)
+        ++shift;
+    return scale == 1 ? shift : -1;
+}
+
+} // namespace
+
+std::optional<double> ParseDecimal(std::string_view text, std::string_view decimalSeparator) {
+    return ParseDecimalShifted(text, decimalSeparator, 0);
+}
+
 float ToSingle(double value) {
     // The midpoint between the largest single and 2^128 rounds to infinity (ties to even).
     constexpr double overflowEdge = 0x1.ffffffp+127;
@@ -108,11 +123,17 @@ float ToSingle(double value) {
 }
 
 std::optional<float> ScaledNumber(std::string_view text, std::string_view decimalSeparator, int scale) {
+    // Scaled by moving the decimal point, so a number typed at the field's resolution never comes
+    // out one unit short (0,53 rounded to single, times 100, is below 53).
+    const long shift = DecimalShift(scale);
+    if (shift >= 0) {
+        const std::optional<double> scaled = ParseDecimalShifted(text, decimalSeparator, shift);
+        if (!scaled) return std::nullopt;
+        return ToSingle(*scaled);
+    }
     const std::optional<double> parsed = ParseDecimal(text, decimalSeparator);
     if (!parsed) return std::nullopt;
-    float value = ToSingle(*parsed);
-    if (scale != 1) value = ToSingle(static_cast<double>(value) * scale);
-    return value;
+    return ToSingle(ToSingle(*parsed) * static_cast<double>(scale));
 }
 
 float ClampNumber(float value, int32_t min, int32_t max) {

@@ -14,8 +14,8 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
 // Rounds to single precision; a value beyond the single range becomes an infinity of its sign.
 float ToSingle(double value);
 
-// Steps 1 to 3 of reading a number field: the parsed text rounded to single precision, times
-// `scale` rounded to single precision again. nullopt when the text is not a number.
+// The number of the text times `scale`, rounded to single precision once; a power-of-ten scale
+// moves the decimal point, so "0,53" times 100 is exactly 53. nullopt when the text is not a number.
 std::optional<float> ScaledNumber(std::string_view text, std::string_view decimalSeparator, int scale);
 
 // Steps 4 and 5: clamp to [min, max], then truncate toward zero.

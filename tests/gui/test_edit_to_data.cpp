@@ -516,6 +516,24 @@ TEST_F(ReaderTest, TakeOffTabGoesToTheSelectedStageAndStopsThere) {
     EXPECT_TRUE(SameRecord(DeviceConfig, expected));
 }
 
+TEST_F(ReaderTest, ShownHundredthsAndThousandthsReadBackUnchanged) {
+    // each of these loses one unit when the typed number is rounded to single before scaling
+    DeviceConfig.BFST.fsp1 = 59;
+    DeviceConfig.BHEA.hemf = 251;
+    DeviceConfig.BPSK.pshi = 53;
+    DeviceConfig.BPSK.pslo = 105;
+    DeviceConfig.BPSK.psfx = 209;
+    DeviceConfig.BPSA.pshi = 418;
+    DeviceConfig.BPID.pdkp = 117;
+    DeviceConfig.BPID.pdse = 234;
+    FromDataToEdit(*window);
+    const DeviceConfig_t shown = DeviceConfig;
+    ASSERT_TRUE(EditToData(*window));
+    EXPECT_TRUE(SameRecord(DeviceConfig, shown));
+    EXPECT_EQ(window->Edit41->text(), QStringLiteral("0,53"));
+    EXPECT_EQ(DeviceConfig.BPSK.pshi, 53);
+}
+
 TEST_F(ReaderTest, DefaultsReadBackUnchanged) {
     // the window shows the defaults after start; reading them changes no field
     const DeviceConfig_t before = DeviceConfig;

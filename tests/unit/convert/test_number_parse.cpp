@@ -30,7 +30,7 @@ TEST_P(ConvertNumberTable, CommaSeparator) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, ConvertNumberTable,
     ::testing::Values(
-        // 0.7 is 0.699999988 in single precision; times 10 rounds back to exactly 7
+        // 0,7 times 10 is exactly 7, not 6.99999988
         ConvertCase{"0,7", 10, 0, 1500, 7}, ConvertCase{"99,99", 10, 0, 1500, 999},
         ConvertCase{"200", 10, 0, 1500, 1500}, ConvertCase{"-5", 10, 0, 1500, 0},
         ConvertCase{"-0,55", 10, -150, 150, -5}, ConvertCase{"  12,5  ", 10, 0, 1500, 125},
@@ -82,6 +82,36 @@ TEST(ToSingle, RoundsAndSaturatesAtTheSingleRange) {
     EXPECT_EQ(ToSingle(3.4028235e38), std::numeric_limits<float>::max());
     EXPECT_EQ(ToSingle(3.5e38), std::numeric_limits<float>::infinity());
     EXPECT_EQ(ToSingle(-1e300), -std::numeric_limits<float>::infinity());
+}
+
+// The text of a stored value as the window shows it: value / scale with all its decimals.
+std::string ShownText(int32_t value, int scale, int decimals) {
+    const int32_t magnitude = value < 0 ? -value : value;
+    std::string fraction = std::to_string(magnitude % scale);
+    fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+    return (value < 0 ? "-" : "") + std::to_string(magnitude / scale) + "," + fraction;
+}
+
+TEST(ConvertNumber, EveryValueAtTheFieldResolutionReadsBackUnchanged) {
+    // 0,53 in hundredths is 0.529999971 in single precision; times 100 that would truncate to 52
+    EXPECT_EQ(ConvertNumber("0,53", ",", 100, 0, 65000), 53);
+    EXPECT_EQ(ConvertNumber("0,251", ",", 1000, 200, 2000), 251);
+    const struct {
+        int scale;
+        int decimals;
+        int32_t min;
+        int32_t max;
+    } ranges[] = {{10, 1, -150, 2500}, {100, 2, 0, 65000}, {1000, 3, 200, 2000}};
+    for (const auto& r : ranges) {
+        int changed = 0;
+        for (int32_t v = r.min; v <= r.max; ++v) {
+            const std::string text = ShownText(v, r.scale, r.decimals);
+            const std::optional<int32_t> read = ConvertNumber(text, ",", r.scale, r.min, r.max);
+            if (read != v && ++changed <= 3)
+                ADD_FAILURE() << '"' << text << "\" reads as " << read.value_or(-1);
+        }
+        EXPECT_EQ(changed, 0) << "scale " << r.scale;
+    }
 }
 
 TEST(ScaledNumber, KeepsTheValueBeforeTruncation) {
