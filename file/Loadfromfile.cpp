@@ -10,77 +10,33 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace {
 
-// Every tag ends in "]" with "[" five bytes before it (opening) or "[/" six before it (closing), and
-// the four name bytes just before the "]" in both cases. Calls on(p) for each such p in [from, to],
-// in ascending order, until on returns false. A 64 MiB buffer costs about one pass of a byte search.
-// With `lead` >= 0 only names that begin with that byte are reported; once *closingsOnly turns
-// true (the caller needs no more opening tags), only closing tags; opening tags of the name
-// *skipOpening (a name key, 0 for none) are left out, so a run of one tag costs no calls.
+// Which tag ends a scan reports. Every tag ends in "]" with "[" five bytes before it (opening) or "[/"
+// six before it (closing), and the four name bytes just before the "]" in both cases. With openLead
+// (closeLead) >= 0 only opening (closing) tags of names that begin with that byte; without openings
+// only closing tags; opening tags of the name skip (a name key, 0 for none) are left out, so a run of
+// one tag costs no calls. A callback may change the filter; a change of skip must only leave out
+// tags that can no longer count, since the rest of a block already searched keeps the old one.
 struct ScanFilter {
-    int lead = -1;
-    const bool* closingsOnly = nullptr;
-    const uint32_t* skipOpening = nullptr;
+    int openLead = -1;
+    int closeLead = -1;
+    bool openings = true;
+    uint32_t skip = 0;
+    // Whether this filter lets through a tag that `before` left out (skip aside).
+    bool widens(const ScanFilter& before) const {
+        return (before.openLead >= 0 && openLead != before.openLead) || (before.closeLead >= 0 && closeLead != before.closeLead) ||
+               (!before.openings && openings);
+    }
 };
 
-template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter filter = {}) {
-    from = std::max<size_t>(from, 5);
-    if (L == 0) return;
-    to = std::min(to, L - 1);
-    size_t p = from;
-    const int lead = filter.lead;
-    const bool never = false;
-    const uint32_t none = 0;
-    const bool& closingsOnly = filter.closingsOnly ? *filter.closingsOnly : never;
-    const uint32_t& skip = filter.skipOpening ? *filter.skipOpening : none;
-    auto isEnd = [b, lead, &closingsOnly, &skip](size_t q) {
-        if (b[q] != ']' || (lead >= 0 && b[q - 4] != lead)) return false;
-        if (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/') return true;
-        return !closingsOnly && b[q - 5] == '[' && (skip == 0 || std::memcmp(b + q - 4, &skip, 4) != 0);
-    };
-    for (; p <= to && p < 6; ++p)
-        if (isEnd(p) && !on(p)) return;
-#if defined(__SSE2__)
-    const __m128i close = _mm_set1_epi8(']');
-    const __m128i open = _mm_set1_epi8('[');
-    const __m128i slash = _mm_set1_epi8('/');
-    for (; p + 15 <= to; p += 16) {
-        const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p));
-        const __m128i x5 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 5));
-        const __m128i x6 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 6));
-        __m128i opening = closingsOnly ? _mm_setzero_si128() : _mm_cmpeq_epi8(x5, open);
-        if (skip != 0 && !closingsOnly) {
-            __m128i same = _mm_set1_epi8(-1);
-            for (int i = 0; i < 4; ++i) {
-                const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 4 + i));
-                const auto c = static_cast<char>((skip >> (8 * i)) & 0xFF);
-                same = _mm_and_si128(same, _mm_cmpeq_epi8(name, _mm_set1_epi8(c)));
-            }
-            opening = _mm_andnot_si128(same, opening);
-        }
-        const __m128i closing = _mm_and_si128(_mm_cmpeq_epi8(x6, open), _mm_cmpeq_epi8(x5, slash));
-        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(x0, close), _mm_or_si128(opening, closing));
-        if (lead >= 0) {
-            const __m128i x4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + p - 4));
-            hit = _mm_and_si128(hit, _mm_cmpeq_epi8(x4, _mm_set1_epi8(static_cast<char>(lead))));
-        }
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        while (mask != 0) {
-            const unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
-            if (!on(p + bit)) return;
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; p <= to; ++p)
-        if (isEnd(p) && !on(p)) return;
-}
+enum class Openings : uint8_t { All, Skip, None };
 
 uint32_t NameKey(const uint8_t* bytes) {
     uint32_t key;
@@ -89,6 +45,161 @@ uint32_t NameKey(const uint8_t* bytes) {
 }
 
 uint32_t NameKey(std::string_view name) { return NameKey(reinterpret_cast<const uint8_t*>(name.data())); }
+
+bool IsTagEnd(const uint8_t* b, size_t q, const ScanFilter& f) {
+    if (b[q] != ']') return false;
+    if (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/') return f.closeLead < 0 || b[q - 4] == f.closeLead;
+    return f.openings && b[q - 5] == '[' && (f.openLead < 0 || b[q - 4] == f.openLead) &&
+           (f.skip == 0 || NameKey(b + q - 4) != f.skip);
+}
+
+// A block finder searches blocks of its width from p (at least 6) while a whole block lies below end;
+// it returns the first block with a tag end and sets mask to its positions, or returns where it
+// stopped with mask 0.
+using BlockFinder = size_t (*)(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, uint32_t& mask);
+
+#if defined(__SSE2__)
+template <Openings Mode, bool OpenLead, bool CloseLead>
+size_t FindBlock16(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, uint32_t& mask) {
+    const auto at = [b](size_t q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q)); };
+    const auto byte = [](uint32_t v) { return _mm_set1_epi8(static_cast<char>(v & 0xFF)); };
+    const __m128i close = byte(']'), open = byte('['), slash = byte('/'), openLead = byte(static_cast<uint32_t>(f.openLead));
+    const __m128i closeLead = byte(static_cast<uint32_t>(f.closeLead));
+    const __m128i k0 = byte(f.skip), k1 = byte(f.skip >> 8), k2 = byte(f.skip >> 16), k3 = byte(f.skip >> 24);
+    for (; p + 16 <= end; p += 16) {
+        const __m128i x5 = at(p - 5);
+        __m128i tag = _mm_and_si128(_mm_cmpeq_epi8(at(p - 6), open), _mm_cmpeq_epi8(x5, slash));
+        if constexpr (CloseLead) tag = _mm_and_si128(tag, _mm_cmpeq_epi8(at(p - 4), closeLead));
+        if constexpr (Mode != Openings::None) {
+            __m128i opening = _mm_cmpeq_epi8(x5, open);
+            if constexpr (Mode == Openings::Skip) {
+                const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(p - 4), k0), _mm_cmpeq_epi8(at(p - 3), k1)),
+                                                   _mm_and_si128(_mm_cmpeq_epi8(at(p - 2), k2), _mm_cmpeq_epi8(at(p - 1), k3)));
+                opening = _mm_andnot_si128(same, opening);
+            }
+            if constexpr (OpenLead) opening = _mm_and_si128(opening, _mm_cmpeq_epi8(at(p - 4), openLead));
+            tag = _mm_or_si128(tag, opening);
+        }
+        __m128i hit = _mm_and_si128(tag, _mm_cmpeq_epi8(at(p), close));
+        if (const auto m = static_cast<uint32_t>(_mm_movemask_epi8(hit))) {
+            mask = m;
+            return p;
+        }
+    }
+    mask = 0;
+    return p;
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LIRV_HAVE_AVX2_FINDER 1
+__attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+__attribute__((target("avx2"))) inline __m256i Byte32(uint32_t v) { return _mm256_set1_epi8(static_cast<char>(v & 0xFF)); }
+
+template <Openings Mode, bool OpenLead, bool CloseLead>
+__attribute__((target("avx2"))) size_t FindBlock32(const uint8_t* b, size_t p, size_t end, const ScanFilter& f,
+                                                   uint32_t& mask) {
+    const __m256i close = Byte32(']'), open = Byte32('['), slash = Byte32('/'), openLead = Byte32(static_cast<uint32_t>(f.openLead));
+    const __m256i closeLead = Byte32(static_cast<uint32_t>(f.closeLead));
+    const __m256i k0 = Byte32(f.skip), k1 = Byte32(f.skip >> 8), k2 = Byte32(f.skip >> 16), k3 = Byte32(f.skip >> 24);
+    for (; p + 32 <= end; p += 32) {
+        const __m256i x5 = Load32(b + p - 5);
+        __m256i tag = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 6), open), _mm256_cmpeq_epi8(x5, slash));
+        if constexpr (CloseLead) tag = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p - 4), closeLead));
+        if constexpr (Mode != Openings::None) {
+            __m256i opening = _mm256_cmpeq_epi8(x5, open);
+            if constexpr (Mode == Openings::Skip) {
+                const __m256i same =
+                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 4), k0), _mm256_cmpeq_epi8(Load32(b + p - 3), k1)),
+                                     _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 2), k2), _mm256_cmpeq_epi8(Load32(b + p - 1), k3)));
+                opening = _mm256_andnot_si256(same, opening);
+            }
+            if constexpr (OpenLead) opening = _mm256_and_si256(opening, _mm256_cmpeq_epi8(Load32(b + p - 4), openLead));
+            tag = _mm256_or_si256(tag, opening);
+        }
+        __m256i hit = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p), close));
+        if (const auto m = static_cast<uint32_t>(_mm256_movemask_epi8(hit))) {
+            mask = m;
+            return p;
+        }
+    }
+    mask = 0;
+    return p;
+}
+#endif
+
+struct Finder {
+    BlockFinder find = nullptr;
+    size_t width = 0;
+};
+
+// Finders by filter: opening mode, then whether openings and closings are filtered by their lead.
+constexpr size_t FinderIndex(const ScanFilter& f) {
+    const Openings mode = !f.openings ? Openings::None : f.skip != 0 ? Openings::Skip : Openings::All;
+    return static_cast<size_t>(mode) * 4 + (f.openLead >= 0 ? 2 : 0) + (f.closeLead >= 0 ? 1 : 0);
+}
+
+#if defined(__SSE2__)
+template <size_t... I> constexpr std::array<BlockFinder, sizeof...(I)> NarrowFinders(std::index_sequence<I...>) {
+    return {&FindBlock16<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
+}
+#endif
+#if defined(LIRV_HAVE_AVX2_FINDER)
+template <size_t... I> constexpr std::array<BlockFinder, sizeof...(I)> WideFinders(std::index_sequence<I...>) {
+    return {&FindBlock32<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
+}
+#endif
+
+Finder FinderFor(const ScanFilter& f) {
+    const size_t i = FinderIndex(f);
+#if defined(LIRV_HAVE_AVX2_FINDER)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static constexpr auto wide = WideFinders(std::make_index_sequence<12>());
+    if (avx2) return {wide[i], 32};
+#endif
+#if defined(__SSE2__)
+    static constexpr auto narrow = NarrowFinders(std::make_index_sequence<12>());
+    return {narrow[i], 16};
+#else
+    (void)i;
+    return {};
+#endif
+}
+
+// Calls on(p) for each tag end p in [from, to] that the filter lets through, in ascending order, until
+// on returns false. A 64 MiB buffer costs about one pass of a byte search.
+template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter& filter) {
+    if (L == 0) return;
+    from = std::max<size_t>(from, 5);
+    to = std::min(to, L - 1);
+    if (from > to) return;
+    const size_t end = to + 1;
+    size_t p = from;
+    for (; p < end && p < 6; ++p)
+        if (IsTagEnd(b, p, filter) && !on(p)) return;
+    while (p < end) {
+        const ScanFilter used = filter;
+        const Finder finder = FinderFor(used);
+        if (!finder.find) break;
+        uint32_t mask = 0;
+        p = finder.find(b, p, end, used, mask);
+        if (mask == 0) break; // less than a block is left
+        size_t next = p + finder.width;
+        for (; mask != 0; mask &= mask - 1) {
+            const size_t q = p + static_cast<size_t>(__builtin_ctz(mask));
+            if (!on(q)) return;
+            if (filter.widens(used)) { // the rest of the block may hold tags the old filter left out
+                next = q + 1;
+                break;
+            }
+        }
+        p = next;
+    }
+    for (; p < end; ++p)
+        if (IsTagEnd(b, p, filter) && !on(p)) return;
+}
 
 // Signed, so that a buffer shorter than 7 bytes gives a negative bound and nothing is found.
 int64_t LastStart(size_t L, size_t a, size_t b) {
@@ -162,7 +273,8 @@ private:
 };
 
 // The located range of every section and entry of the layout, each exactly as LocateEntry would
-// give it, from two scans: the sections over the whole buffer, then the entries over the sections.
+// give it, from one scan: an entry's tags count while its section is open, that is from the
+// section's opening tag up to its trailer, which is what "within the section's range" comes to.
 struct LocatedFile {
     std::vector<LocatedRange> sections;
     std::vector<LocatedRange> entries;
@@ -178,93 +290,91 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
     found.entries.resize(layout.entries.size());
     const int64_t fileLast = LastStart(L, 0, L);
     if (fileLast < 0) return found;
+    const auto last = static_cast<size_t>(fileLast);
 
     std::vector<Search> sectionState(layout.sections.size(), Search::Opening);
-    size_t pending = layout.sections.size();
-    uint32_t skipOpening = 0;
-    ScanTagEnds(b, L, 0, static_cast<size_t>(fileLast) + 6, [&](size_t p) {
-        const uint32_t key = NameKey(b + p - 4);
-        const int slot = names.find(key);
-        if (slot < 0 || names.table().section(slot) < 0) return true;
-        const auto i = static_cast<size_t>(names.table().section(slot));
-        LocatedRange& r = found.sections[i];
-        if (b[p - 5] != '/') {
-            const size_t j = p - 5;
-            if (sectionState[i] == Search::Opening && static_cast<int64_t>(j) <= fileLast) {
-                r.start = j + 6;
-                sectionState[i] = Search::Closing;
-            } else if (sectionState[i] != Search::Opening) {
-                skipOpening = key; // this section has its opening tag: no later one counts
-            }
-        } else {
-            const size_t k = p - 6;
-            if (sectionState[i] == Search::Closing && k >= r.start && static_cast<int64_t>(k) <= fileLast) {
-                r.length = k - r.start;
-                r.closed = true;
-                sectionState[i] = Search::Done;
-                --pending;
-            }
-        }
-        return pending != 0;
-    }, ScanFilter{names.table().sectionLead(), nullptr, &skipOpening});
+    std::vector<Search> entryState(layout.entries.size(), Search::Opening);
+    size_t sectionsLeft = layout.sections.size(); // without their trailer
+    size_t unopened = layout.sections.size();
+    size_t wantOpening = 0; // entries of open sections without their opening tag
+    size_t wantClosing = 0; // entries of open sections opened and not closed
+    const int lead = names.table().sectionLead();
+    ScanFilter filter{lead, lead};
+    auto forEntriesOf = [&](size_t s, auto&& f) {
+        const SectionInstance& section = layout.sections[s];
+        for (int e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) f(static_cast<size_t>(e));
+    };
 
-    // Each entry is looked for in its section's range only.
-    std::vector<int64_t> sectionLast(layout.sections.size(), -1);
-    size_t from = L;
-    int64_t to = -1;
-    for (size_t i = 0; i < layout.sections.size(); ++i) {
-        const LocatedRange& r = found.sections[i];
-        if (r.start == 0) continue;
-        sectionLast[i] = LastStart(L, r.start, r.length);
-        if (sectionLast[i] < static_cast<int64_t>(r.start)) continue;
-        from = std::min(from, r.start);
-        to = std::max(to, sectionLast[i]);
-    }
-    if (to < 0) return found;
-
-    std::vector<Search> entryState(layout.entries.size(), Search::Done);
-    pending = 0;
-    size_t opening = 0;
-    for (size_t e = 0; e < layout.entries.size(); ++e) {
-        const auto s = static_cast<size_t>(layout.entries[e].sectionIndex);
-        if (found.sections[s].start != 0 && sectionLast[s] >= static_cast<int64_t>(found.sections[s].start)) {
-            entryState[e] = Search::Opening;
-            ++pending;
-            ++opening;
-        }
-    }
-    bool closingsOnly = false;
-    skipOpening = 0;
-    ScanTagEnds(b, L, from + 5, static_cast<size_t>(to) + 6, [&](size_t p) {
+    ScanTagEnds(b, L, 0, last + 6, [&](size_t p) {
         const uint32_t key = NameKey(b + p - 4);
         const int slot = names.find(key);
         if (slot < 0) return true;
         const bool closing = b[p - 5] == '/';
         const size_t pos = closing ? p - 6 : p - 5;
-        bool wanted = false; // whether any entry of this tag may still take an opening tag
+        bool live = false; // whether an opening tag of this name may still count, here or later
         for (const int e : names.table().entries(slot)) {
             const auto ei = static_cast<size_t>(e);
             const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
-            const int64_t last = sectionLast[s];
+            if (sectionState[s] == Search::Done) continue;
             LocatedRange& r = found.entries[ei];
-            if (!closing && entryState[ei] == Search::Opening && pos >= found.sections[s].start &&
-                static_cast<int64_t>(pos) <= last) {
-                r.start = pos + 6;
-                entryState[ei] = Search::Closing;
-                closingsOnly = --opening == 0;
-            } else if (!closing && entryState[ei] == Search::Opening) {
-                wanted = true;
-            } else if (closing && entryState[ei] == Search::Closing && pos >= r.start &&
-                       static_cast<int64_t>(pos) <= last) {
+            if (entryState[ei] == Search::Opening) {
+                if (closing) continue;
+                if (sectionState[s] == Search::Closing && pos >= found.sections[s].start && pos <= last) {
+                    r.start = pos + 6;
+                    entryState[ei] = Search::Closing;
+                    --wantOpening, ++wantClosing;
+                } else {
+                    live = true;
+                }
+            } else if (entryState[ei] == Search::Closing && closing && pos >= r.start) {
                 r.length = pos - r.start;
                 r.closed = true;
                 entryState[ei] = Search::Done;
-                --pending;
+                --wantClosing;
             }
         }
-        if (!closing && !wanted) skipOpening = key;
-        return pending != 0;
-    }, ScanFilter{-1, &closingsOnly, &skipOpening});
+        if (const int si = names.table().section(slot); si >= 0) {
+            const auto i = static_cast<size_t>(si);
+            LocatedRange& r = found.sections[i];
+            if (!closing && sectionState[i] == Search::Opening) {
+                if (pos <= last) {
+                    r.start = pos + 6;
+                    sectionState[i] = Search::Closing;
+                    --unopened;
+                    wantOpening += static_cast<size_t>(layout.sections[i].entryCount);
+                } else {
+                    live = true;
+                }
+            } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
+                r.length = pos - r.start;
+                r.closed = true;
+                sectionState[i] = Search::Done;
+                --sectionsLeft;
+                forEntriesOf(i, [&](size_t e) {
+                    if (entryState[e] == Search::Opening) --wantOpening;
+                    if (entryState[e] == Search::Closing) --wantClosing;
+                });
+            }
+        }
+        if (!closing && !live) filter.skip = key;
+        filter.openings = unopened != 0 || wantOpening != 0;
+        filter.openLead = wantOpening != 0 ? -1 : lead;
+        filter.closeLead = wantClosing != 0 ? -1 : lead;
+        return sectionsLeft != 0;
+    }, filter);
+
+    // A section without its trailer has the range (start, 0): an entry counts there only if its
+    // opening tag stands right at the start, and then it has no closing tag.
+    for (size_t i = 0; i < layout.sections.size(); ++i) {
+        if (sectionState[i] != Search::Closing) continue;
+        const size_t start = found.sections[i].start;
+        forEntriesOf(i, [&](size_t e) {
+            found.entries[e] = {};
+            const std::string_view tag = TagText(layout.entries[e].tag);
+            if (start <= last && b[start] == '[' && std::memcmp(b + start + 1, tag.data(), 4) == 0 && b[start + 5] == ']')
+                found.entries[e].start = start + 6;
+        });
+    }
     return found;
 }
 
@@ -335,22 +445,19 @@ LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name,
     LocatedRange result;
     const int64_t last = LastStart(L, a, b);
     if (name.size() != 4 || last < static_cast<int64_t>(a)) return result;
-    const uint32_t key = NameKey(name);
+    // A plain pattern search, kept apart from the tag scanner so that ParseBySearch checks it.
     const auto lastStart = static_cast<size_t>(last);
-    bool opened = false;
-    ScanTagEnds(buffer, L, a + 5, lastStart + 6, [&](size_t p) {
-        if (NameKey(buffer + p - 4) != key) return true;
-        if (!opened) {
-            if (buffer[p - 5] == '/' || p - 5 < a || p - 5 > lastStart) return true;
-            result.start = p + 1;
-            opened = true;
-            return true;
-        }
-        if (buffer[p - 5] != '/' || p - 6 < result.start || p - 6 > lastStart) return true;
-        result.length = p - 6 - result.start;
-        result.closed = true;
-        return false;
-    });
+    const char opening[6] = {'[', name[0], name[1], name[2], name[3], ']'};
+    const char closing[7] = {'[', '/', name[0], name[1], name[2], name[3], ']'};
+    const auto* j = static_cast<const uint8_t*>(memmem(buffer + a, lastStart + sizeof opening - a, opening, sizeof opening));
+    if (!j) return result;
+    result.start = static_cast<size_t>(j - buffer) + sizeof opening;
+    if (result.start > lastStart) return result;
+    const auto* k = static_cast<const uint8_t*>(
+        memmem(buffer + result.start, lastStart + sizeof closing - result.start, closing, sizeof closing));
+    if (!k) return result;
+    result.length = static_cast<size_t>(k - buffer) - result.start;
+    result.closed = true;
     return result;
 }
 

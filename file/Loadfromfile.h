@@ -45,7 +45,7 @@ bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t len
                     LoadObserver* observer = nullptr);
 
 // SetDefaults(cfg), then every section read in file order. Linear in L: the buffer is scanned for tags
-// twice at most, whatever it holds. Does not show anything; the window's Open does that after.
+// once, whatever it holds. Does not show anything; the window's Open does that after.
 void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
 
 // Parse with every section and entry found by its own LocateEntry call; the same result, slower.

@@ -158,6 +158,22 @@ const ReaderCase ReaderCases[] = {
      Section("BOT1", Repeated(B("[otkf]"), 60) + B("[/otkf]")) + Repeated(B("[otkf]"), 60) +
          Section("BOT2", Repeated(B("[oper]"), 30) + Entry("otkf", {1, 0})) + B("[oper]") + U16(7) + B("[/oper]"),
      [](DeviceConfig_t& c) { c.BOTx[1].otkf = 1; }},
+    {"header and entries within one scanned block, away from the file start",
+     B(std::string(40, 'x')) + Section("BPER", Entry("pron", {1}) + Entry("prfc", U16(10))),
+     [](DeviceConfig_t& c) { c.BPER.pron = 1, c.BPER.prfc = 10; }},
+    {"closing tag inside a value: the first closing counts",
+     Section("BDIS", B("[dico][/dico]") + Bytes{3} + B("[/dico]\r") + Entry("dicu", {2})),
+     [](DeviceConfig_t& c) { c.BDIS.dicu = 2; }},
+    {"trailer starting at L - 7", Repeated(B("[BPER]"), 20) + B("\r") + Entry("pron", {1}) + B("[/BPER]"),
+     [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
+    {"overlapping brackets around the section tags", B("[[BPER]\r") + Entry("pron", {1}) + B("[/[/BPER]]\r\r"),
+     [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
+    {"runs of every tag of a section, closed at the end",
+     B("[BPER]\r[pron]\x01[/pron]") + Repeated(B("[pron][prfc][prfp]"), 30) + B("[/prfc][/prfp][/BPER]"),
+     [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
+    {"run of one entry's closing tags inside an open entry",
+     Section("BPER", B("[prfc]") + Repeated(B("[/pron]"), 40) + U16(5) + B("[/prfc]") + Entry("pron", {1})),
+     [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
 };
 
 class Reader : public testing::TestWithParam<ReaderCase> {};
@@ -452,6 +468,40 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
         ParseBySearch(file.data(), file.size(), searched, &rs);
         ASSERT_TRUE(SameRecord(indexed, searched)) << round << ": " << FirstDifference(indexed, searched);
         ASSERT_EQ(ri.lines, rs.lines) << round;
+    }
+}
+
+// Long runs and soups of real tags, so that the scan's filters change inside its blocks.
+TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
+    auto agree = [](const Bytes& file, const std::string& what) {
+        DeviceConfig_t indexed = ProgramStartConfig(), searched = ProgramStartConfig();
+        Recorder ri, rs;
+        Parse(file.data(), file.size(), indexed, &ri);
+        ParseBySearch(file.data(), file.size(), searched, &rs);
+        EXPECT_TRUE(SameRecord(indexed, searched)) << what << ": " << FirstDifference(indexed, searched);
+        EXPECT_EQ(ri.lines, rs.lines) << what;
+        return ri;
+    };
+    const Recorder atStart = agree(B("[BPER][pron]\x01[/pron]"), "entry right at the start of a section without trailer");
+    EXPECT_TRUE(atStart.has("length BPER.pron 0 unclosed")) << testing::PrintToString(atStart.lines);
+    const Recorder lastBytes = agree(Repeated(B("[BDIS]"), 30) + B("[dico]\x05[/dico]"), "entry closing at L - 7 without trailer");
+    EXPECT_TRUE(lastBytes.has("missing BDIS.dico")) << testing::PrintToString(lastBytes.lines);
+
+    const std::vector<std::string> pieces = {"[BPER]", "[/BPER]", "[BDIS]", "[/BDIS]", "[BPSK]", "[/BPSK]", "[BPSA]",
+                                             "[/BPSA]", "[pron]", "[/pron]", "[prfc]", "[/prfc]", "[dico]", "[/dico]",
+                                             "[pshi]", "[/pshi]", "[pslo]", "[/pslo]", "[", "]", "[/", "\x01", "\x05\x00",
+                                             "xy", "[BPER", "pron]"};
+    std::mt19937 rng(77);
+    for (int round = 0; round < 300; ++round) {
+        Bytes file;
+        const size_t target = 20 + rng() % 3000;
+        const size_t runLength = 1 + rng() % 40;
+        while (file.size() < target) {
+            const Bytes piece = B(pieces[rng() % pieces.size()]);
+            for (size_t i = 0, n = rng() % 4 == 0 ? runLength : 1; i < n; ++i) file = file + piece;
+        }
+        agree(file, "round " + std::to_string(round));
+        if (testing::Test::HasFailure()) break;
     }
 }
 
