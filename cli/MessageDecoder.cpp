@@ -129,8 +129,12 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
         offset += length;
     }
     end = offset;
+    // The voltmeter items travel as a pair or not at all.
+    bool voltmeterSent = false;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (seen[i] && entries[i].voltmeterOnly) voltmeterSent = true;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (seen[i] || entries[i].voltmeterOnly) continue;
+        if (seen[i] || (entries[i].voltmeterOnly && !voltmeterSent)) continue;
         out << "  ! missing: parameter " << unsigned(entries[i].parameter) << " ("
             << FieldName(entries[i], id.unit) << ")\n";
         fits = false;

@@ -188,6 +188,17 @@ TEST_F(DecodeBuiltMessages, HeaterMessageWithoutTheVoltmeterPairFits) {
     EXPECT_EQ(text.find("hemf"), std::string::npos) << text;
 }
 
+TEST_F(DecodeBuiltMessages, HalfOfTheVoltmeterPairIsFlagged) {
+    uint16_t number = 1;
+    HexMessageBytes heater = FromBuffer(BuildHeater(number, true, cfg));
+    for (size_t offset = 37; offset < MessageSize; ++offset) heater[offset] = 0; // heof cut off
+    bool fits = true;
+    const std::string text = Describe(heater, false, &fits);
+    EXPECT_FALSE(fits) << text;
+    EXPECT_NE(text.find("  parameter 7: BHEA hemf = "), std::string::npos) << text;
+    EXPECT_NE(text.find("  ! missing: parameter 8 (BHEA heof)\n"), std::string::npos) << text;
+}
+
 // Each damage is flagged with its own line; what still fits is decoded as before.
 TEST(DescribeMessage, FlagsWhatDoesNotFit) {
     const HexMessageBytes display = MustParse(DisplayHex);
