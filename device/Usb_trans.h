@@ -3,6 +3,7 @@
 
 #include "device/Sender_to_lirv.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -152,9 +153,12 @@ public:
             select(i);
             found = description() == LirvDescription;
         }
-        if (found && holds_ && heldPath_ != currentPath_)
+        // A node the latest scan did not list as a candidate may belong to another device by now.
+        if (!found || std::find(devicePaths_.begin(), devicePaths_.end(), currentPath_) == devicePaths_.end())
+            return false;
+        if (holds_ && heldPath_ != currentPath_)
             hold(currentPath_);
-        return found && write(message);
+        return write(message);
     }
 
     bool write(const Message& message) {

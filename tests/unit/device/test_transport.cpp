@@ -257,6 +257,23 @@ TEST_F(Transport, ControllerGoneAfterAnEarlierSendFailsWithoutWriting) {
     EXPECT_EQ(library->descriptions().count("/dev/hidraw0"), 1u) << "descriptions are kept for the run";
 }
 
+TEST_F(Transport, NodeOfAGoneControllerTakenByAnotherDeviceReceivesNothing) {
+    for (const bool held : {false, true}) {
+        backend->devices = {Controller("/dev/hidraw0")};
+        ASSERT_TRUE(library->send(Message()));
+        backend->reports.clear();
+        // hidraw numbers are reused: another device now answers at the controller's old node.
+        backend->devices = {Other("/dev/hidraw0")};
+        std::optional<HIDLibrary<DataUSB_t>::Hold> hold;
+        if (held)
+            hold.emplace(*library);
+        EXPECT_FALSE(library->send(Message())) << (held ? "held" : "not held");
+        EXPECT_TRUE(backend->reports.empty());
+        hold.reset();
+        EXPECT_TRUE(backend->openHandles.empty());
+    }
+}
+
 TEST_F(Transport, HoldKeepsTheControllerOpenForOneCommandOnly) {
     backend->devices = {Other("/dev/hidraw0"), Controller("/dev/hidraw1")};
     {
