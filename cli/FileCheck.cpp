@@ -60,9 +60,10 @@ public:
         else
             findings.push_back(EntryName(e) + ": clamped " + IntegerText(from) + " -> " + IntegerText(to));
     }
-    void taken(const EntryInstance& e, int64_t) override {
+    void taken(const EntryInstance& e, int64_t value) override {
         taken_.insert(&e);
         if (e.entry->kind == FieldKind::Name) nameTaken(e);
+        if (e.entry->rule == LoadRule::FirstByte || e.entry->rule == LoadRule::FirstByteTakenIf) firstByteTaken(e, value);
     }
     void outsideSections(size_t start, size_t length) override {
         findings.push_back("bytes " + std::to_string(start) + ".." + std::to_string(start + length - 1) + " (" +
@@ -81,18 +82,36 @@ private:
         });
     }
 
-    // The reader's clean-up turns control bytes of a name into blanks: find the bytes it took.
-    void nameTaken(const EntryInstance& e) {
+    // The value bytes of a taken entry, found again as the reader found them.
+    const uint8_t* rawValue(const EntryInstance& e) const {
         const SectionInstance& section = FileLayout().sections[static_cast<size_t>(e.sectionIndex)];
         const LocatedRange s = LocateEntry(bytes_, length_, TagText(section.name), 0, length_);
         const LocatedRange v = LocateEntry(bytes_, length_, TagText(e.tag), s.start, s.length);
-        if (v.start == 0 || v.length != e.entry->width) return;
-        const uint8_t* raw = bytes_ + v.start;
+        if (v.start == 0 || v.length != e.entry->width) return nullptr;
+        return bytes_ + v.start;
+    }
+
+    // Only the first byte of such an entry is read, so any other byte of it is dropped.
+    void firstByteTaken(const EntryInstance& e, int64_t stored) {
+        const uint8_t* raw = rawValue(e);
+        if (!raw) return;
+        int64_t whole = 0;
+        for (size_t i = e.entry->width; i-- > 0;) whole = whole << 8 | raw[i];
+        if (whole != stored)
+            findings.push_back(EntryName(e) + ": " + IntegerText(whole) + " -> " + IntegerText(stored) +
+                               " (only the first value byte counts)");
+    }
+
+    // The reader's clean-up turns control bytes of a name into blanks: find the bytes it took.
+    void nameTaken(const EntryInstance& e) {
+        const uint8_t* raw = rawValue(e);
+        if (!raw) return;
+        const size_t length = e.entry->width;
         bool cleaned = false;
-        for (size_t i = 0; i < v.length; ++i)
+        for (size_t i = 0; i < length; ++i)
             if (raw[i] < Limits::BTCH::NameMinByte) cleaned = true;
         if (!cleaned) return;
-        findings.push_back(EntryName(e) + ": " + JsonQuoted(Cp1251ToUtf8(raw, v.length)) + " -> " +
+        findings.push_back(EntryName(e) + ": " + JsonQuoted(Cp1251ToUtf8(raw, length)) + " -> " +
                            JsonQuoted(Cp1251ToUtf8(FieldAddress(cfg_, e), e.entry->width)) +
                            " (bytes below 0x20 become blanks)");
     }

@@ -93,4 +93,20 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
     EXPECT_EQ(Check(file), expected);
 }
 
+// The loader looks only at the first byte of these two-byte entries; a second byte is dropped.
+TEST(CheckConfigBytes, SecondByteOfAFirstByteEntryIsDropped) {
+    Bytes file = DefaultsFile();
+    ReplaceOnce(file, B("[BOT1]\r[otkf]\x00\x00[/otkf]"sv), B("[BOT1]\r[otkf]\x01\x07[/otkf]"sv));
+    ReplaceOnce(file, B("[BDO1]\r[doch]\x00\x00[/doch]"sv), B("[BDO1]\r[doch]\x05\x03[/doch]"sv));
+    const std::vector<std::string> expected = {
+        "BOT1 otkf: 1793 -> 1 (only the first value byte counts)",
+        "BDO1 doch: 773 -> 5 (only the first value byte counts)",
+    };
+    EXPECT_EQ(Check(file), expected);
+
+    file = DefaultsFile();
+    ReplaceOnce(file, B("[BOT1]\r[otkf]\x00\x00[/otkf]"sv), B("[BOT1]\r[otkf]\x01\x00[/otkf]"sv));
+    EXPECT_EQ(Check(file), std::vector<std::string>{});
+}
+
 } // namespace
