@@ -206,6 +206,15 @@ TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
     EXPECT_TRUE(lines[4].contains("udevadm control --reload-rules"));
 }
 
+TEST_F(DeviceCommands, DevicesShowsControlCharactersOfADeviceStringEscaped) {
+    Bus& bus = attach();
+    bus.devices = {{"/dev/hidraw0", true, L"Evil\x1b]0;owned\a", L"\r\x7f"}};
+    const Outcome r = run({"devices"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_EQ(r.out, "1 HID interface present, 1 with the controller's ids (vendor 0912, product a077)\n"
+                     "/dev/hidraw0  \"Evil\\x1b]0;owned\\x07 \\x0d\\x7f\"  not the controller\n");
+}
+
 TEST_F(DeviceCommands, DevicesWithoutControllerExitsOne) {
     Bus& bus = attach();
     bus.devices = {{"/dev/hidraw0", true, L"Other", L"Thing"}};
