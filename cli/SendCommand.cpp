@@ -2,6 +2,8 @@
 
 #include "cli/CommandSupport.h"
 
+#include <QFileInfo>
+
 QString SendOutcomeLine(const SendResult& result) {
     QString line = QStringLiteral("sent %1 %2, %3 accepted")
                        .arg(result.sent)
@@ -54,7 +56,13 @@ int RunSend(const QStringList& arguments, CommandIo& io) {
         scope.tab = index;
     }
 
-    const auto cfg = LoadConfigFile(command.positionals().first(), name, io);
+    const QString path = command.positionals().first();
+    // As the window's Open: only a regular file, since a device or a pipe may be read without end.
+    if (const QFileInfo info(path); info.exists() && !info.isDir() && !info.isFile()) {
+        ReportError(io, name, QStringLiteral("%1 is not a regular file").arg(path));
+        return ExitFailure;
+    }
+    const auto cfg = LoadConfigFile(path, name, io);
     if (!cfg)
         return ExitFailure;
     const SendResult result = SendConfiguration(scope, *cfg);

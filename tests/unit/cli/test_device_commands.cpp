@@ -141,6 +141,11 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
     EXPECT_EQ(unreadable.exit, 1);
     EXPECT_TRUE(unreadable.out.isEmpty());
     EXPECT_TRUE(unreadable.err.contains("absent.lcfg")) << unreadable.err.toStdString();
+    // Like the window's Open: a device or a pipe is no configuration file (and may never end).
+    const Outcome device = run({"send", "/dev/null"});
+    EXPECT_EQ(device.exit, 1);
+    EXPECT_TRUE(device.out.isEmpty()) << device.out.toStdString();
+    EXPECT_TRUE(device.err.contains("/dev/null is not a regular file")) << device.err.toStdString();
     EXPECT_EQ(MessageNumber, before);
 }
 
