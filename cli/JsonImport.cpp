@@ -62,6 +62,21 @@ struct Converted {
     std::string error;
 };
 
+// Export writes the one byte without a character, 0x98, as U+FFFD, so U+FFFD comes back as that byte.
+std::optional<std::vector<uint8_t>> TextBytes(std::string_view utf8) {
+    constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+    std::vector<uint8_t> out;
+    for (;;) {
+        const size_t at = utf8.find(Replacement);
+        const std::optional<std::vector<uint8_t>> piece = Utf8ToCp1251(utf8.substr(0, at));
+        if (!piece) return std::nullopt;
+        out.insert(out.end(), piece->begin(), piece->end());
+        if (at == std::string_view::npos) return out;
+        out.push_back(0x98);
+        utf8.remove_prefix(at + Replacement.size());
+    }
+}
+
 Converted Convert(const EntryInstance& e, const QJsonValue& value) {
     const EntryDef& d = *e.entry;
     Converted out;
@@ -116,7 +131,7 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
             out.error = "not a text";
             return out;
         }
-        std::optional<std::vector<uint8_t>> bytes = Utf8ToCp1251(value.toString().toStdString());
+        std::optional<std::vector<uint8_t>> bytes = TextBytes(value.toString().toStdString());
         if (!bytes) {
             out.error = "holds a character that code page 1251 does not have";
             return out;

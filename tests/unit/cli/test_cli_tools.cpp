@@ -101,11 +101,8 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
                 }
                 break;
             case LoadRule::Name:
-                for (int i = 0; i < d.width; ++i) {
-                    uint8_t byte = 0x98; // the one byte without a character cannot come back from text
-                    while (byte == 0x98) byte = static_cast<uint8_t>(pick(0x20, 0xFF));
-                    field[i] = byte;
-                }
+                for (int i = 0; i < d.width; ++i) field[i] = static_cast<uint8_t>(pick(0x20, 0xFF));
+                if (TagText(e.tag) == "nma3") field[1] = 0x98; // the byte without a character, every time
                 break;
             case LoadRule::TakenIf:
             case LoadRule::Clamped:

@@ -113,6 +113,17 @@ TEST(ImportJson, TextsMayFillTheirWholeField) {
     EXPECT_EQ(std::memcmp(cfg.BMQT.mqsr, "abcdefghijklmnopqrstuvwxyz1234", 30), 0);
 }
 
+// Export shows the one byte without a character, 0x98, as U+FFFD; import gives the byte back.
+TEST(ImportJson, ReplacementCharacterIsTheByteWithoutACharacter) {
+    DeviceConfig_t cfg;
+    const ImportOutcome outcome =
+        ImportJson("{\"BTCH\": {\"nma1\": \"\xEF\xBF\xBD\xD0\xB0\xEF\xBF\xBD\"}, \"BMQT\": {\"mqlw\": \"x\xEF\xBF\xBD\"}}", cfg);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_TRUE(outcome.notes.empty());
+    EXPECT_EQ(std::memcmp(cfg.BTCH.nma1, "\x98\xE0\x98   ", 6), 0);
+    EXPECT_EQ(std::memcmp(cfg.BMQT.mqlw, "x\x98\0\0\0\0\0\0\0\0\0\0\0\0", 14), 0);
+}
+
 TEST(ImportJson, PidSetPointFollowsTheImportedSource) {
     DeviceConfig_t cfg;
     ImportOutcome outcome = ImportJson(R"({"BPID": {"pdus": 2000, "pdso": 8}})", cfg);
