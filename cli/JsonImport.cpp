@@ -204,6 +204,15 @@ std::optional<std::string> RepeatedKey(std::string_view json) {
     return std::nullopt;
 }
 
+// The field whose value the rule of `e` looks at, for the rules that look at another field.
+const EntryInstance* GoverningEntry(const SectionInstance& section, const EntryInstance& e) {
+    switch (e.entry->rule) {
+    case LoadRule::PidSetPoint: return FindEntry(section, "pdso");
+    case LoadRule::PidMinPower: return FindEntry(section, "pdmx");
+    default: return nullptr;
+    }
+}
+
 bool IsNumeric(const EntryInstance& e) {
     return e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed;
 }
@@ -263,15 +272,28 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
     SetDefaults(cfg);
     Recorder recorder;
     const Layout& layout = FileLayout();
+    std::map<size_t, Converted> implied; // absent fields whose rule looks at a given one
     for (const SectionInstance& section : layout.sections) {
         for (int index : section.readingOrder) {
-            const auto found = values.find(static_cast<size_t>(index));
-            if (found == values.end()) continue;
             const EntryInstance& entry = layout.entries[static_cast<size_t>(index)];
             recorder.current = &entry;
-            ApplyEntryRule(entry, found->second.bytes.data(), found->second.bytes.size(), cfg, &recorder);
+            const auto found = values.find(static_cast<size_t>(index));
+            if (found != values.end()) {
+                ApplyEntryRule(entry, found->second.bytes.data(), found->second.bytes.size(), cfg, &recorder);
+                continue;
+            }
+            // The written file holds this entry too, so its rule will run on opening it: run it now.
+            const EntryInstance* governing = GoverningEntry(section, entry);
+            if (!governing || !values.count(IndexOf(*governing))) continue;
+            Converted current;
+            current.number = FieldNumber(cfg, entry);
+            auto u = static_cast<uint64_t>(current.number);
+            for (int i = 0; i < entry.entry->width; ++i, u >>= 8) current.bytes.push_back(static_cast<uint8_t>(u));
+            ApplyEntryRule(entry, current.bytes.data(), current.bytes.size(), cfg, &recorder);
+            implied[static_cast<size_t>(index)] = std::move(current);
         }
     }
+    values.merge(implied);
 
     for (const auto& [index, given] : values) {
         const EntryInstance& entry = layout.entries[index];

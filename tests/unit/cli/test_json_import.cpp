@@ -1,5 +1,6 @@
 #include "cli/JsonImport.h"
 
+#include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 #include "model/Def_global.h"
 
@@ -88,6 +89,30 @@ TEST(ImportJson, ReportsEveryFieldItsRuleChangedOrDidNotTake) {
     EXPECT_EQ(cfg.BPID.pdmn, 5);
     EXPECT_EQ(cfg.BFST.fsti, 1);
     EXPECT_EQ(cfg.BOTx[1].otkf, 0);
+}
+
+// A written file holds every entry, so the rule of pdmn (or pdus) runs on opening it even when the
+// JSON gave only pdmx (or pdso): the import applies it too, and the file opens as imported.
+TEST(ImportJson, RuleOfAnAbsentDependentFieldStillRuns) {
+    const struct {
+        const char* json;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {R"({"BPID": {"pdmx": 5}})", {"BPID pdmx: 5 becomes 6 by the rule of pdmn"}},
+        {R"({"BPID": {"pdmx": 6}})", {}},
+        {R"({"BPID": {"pdso": 3}})", {}},
+        {R"({"BPID": {"pdso": 9}})", {}},
+    };
+    for (const auto& c : cases) {
+        DeviceConfig_t cfg;
+        const ImportOutcome outcome = ImportJson(c.json, cfg);
+        ASSERT_TRUE(outcome.ok) << c.json << ": " << outcome.error;
+        EXPECT_EQ(outcome.notes, c.notes) << c.json;
+        const std::vector<uint8_t> written = Savetofile(cfg);
+        DeviceConfig_t opened = ProgramStartConfig();
+        Parse(written.data(), written.size(), opened);
+        EXPECT_EQ(Savetofile(opened), written) << c.json;
+    }
 }
 
 TEST(ImportJson, EqualKeysInDifferentSectionsAreNoRepeat) {
