@@ -1,6 +1,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/FileCheck.h"
 
+#include <QFileInfo>
+
 // 1 has a meaning of its own here: the file would not load unchanged.
 inline constexpr int ExitChanged = 1;
 inline constexpr int ExitUnreadable = 2;
@@ -20,6 +22,11 @@ int RunCheck(const QStringList& arguments, CommandIo& io) {
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString path = command.positionals().first();
+    // Open refuses the same; a device or a pipe could be read without end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
+        ReportError(io, QStringLiteral("check"), QStringLiteral("%1 is not a regular file").arg(path));
+        return ExitUnreadable;
+    }
     const auto bytes = ReadWholeFile(path, QStringLiteral("check"), io);
     if (!bytes) return ExitUnreadable;
     const std::vector<std::string> findings =

@@ -231,6 +231,12 @@ TEST_F(Tools, CheckExitStatus) {
 
     EXPECT_EQ(run({"check", dir_.path()}).exit, 2);
     EXPECT_EQ(run({"check"}).exit, 2);
+
+    // Open refuses what is not a regular file; a device could be read without end.
+    const Outcome device = run({"check", "/dev/null"});
+    EXPECT_EQ(device.exit, 2);
+    EXPECT_EQ(device.out, QString());
+    EXPECT_EQ(device.err, "lirvctl check: /dev/null is not a regular file\n");
 }
 
 TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {
