@@ -11,7 +11,9 @@ CommandParser::CommandParser(const QString& command, const QString& description,
                              std::initializer_list<std::pair<QString, QString>> positionals)
     : command_(command), required_(static_cast<int>(positionals.size())) {
     parser_.setApplicationDescription(description);
-    parser_.addHelpOption();
+    // Our own help option: QCommandLineParser's would also offer --help-all, which parse() does not handle.
+    parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                         QStringLiteral("Shows this help.")));
     for (const auto& [name, text] : positionals) parser_.addPositionalArgument(name, text);
 }
 

@@ -81,6 +81,13 @@ TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
     EXPECT_EQ(commandHelp.exit, 0);
     EXPECT_TRUE(commandHelp.out.startsWith("Usage: lirvctl export [options] FILE")) << commandHelp.out.toStdString();
     EXPECT_TRUE(commandHelp.out.contains("--with-secrets"));
+
+    // Every option a command's help offers is one the command takes.
+    for (const CommandDef& c : Commands()) {
+        const Outcome h = run({c.name, "--help"});
+        EXPECT_EQ(h.exit, 0) << c.name;
+        EXPECT_FALSE(h.out.contains("--help-all")) << c.name;
+    }
 }
 
 TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
