@@ -95,18 +95,29 @@ bool SaveCommand(TForm1& form) {
 
 bool OpenCommand(TForm1& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
-    if (!path.isEmpty()) {
-        // Only a regular file: a pipe or a device would be read without end.
-        if (!QFileInfo(path).isFile()) return false;
-        // Read-only, so that a file that may not be written still loads.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray buffer = file.readAll();
-        file.close();
-        Parse(reinterpret_cast<const uint8_t*>(buffer.constData()), static_cast<size_t>(buffer.size()),
-              DeviceConfig);
-        FromDataToEdit(form);
+    if (!path.isEmpty()) return OpenFile(form, path);
+    SetContactLabels(form);
+    return true;
+}
+
+bool OpenFile(TForm1& form, const QString& path, QString* reason) {
+    const QFileInfo info(path);
+    // Only a regular file: a pipe or a device would be read without end.
+    if (!info.isFile()) {
+        if (reason) *reason = info.exists() ? QStringLiteral("это не файл") : QStringLiteral("файла нет");
+        return false;
     }
+    // Read-only, so that a file that may not be written still loads.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason) *reason = file.errorString();
+        return false;
+    }
+    const QByteArray buffer = file.readAll();
+    file.close();
+    Parse(reinterpret_cast<const uint8_t*>(buffer.constData()), static_cast<size_t>(buffer.size()),
+          DeviceConfig);
+    FromDataToEdit(form);
     SetContactLabels(form);
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "app/Application.h"
 #include "app/Dependent_controls.h"
+#include "app/Desktop_files.h"
 #include "convert/From_data_to_edit.h"
 
 TForm1* Form1 = nullptr;
@@ -238,6 +239,9 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setInterval(5000);
 
     Wire();
+    // A .lcfg file dropped onto the window opens as Open would open it.
+    setAcceptDrops(true);
+    new FileDropOpener(*this);
     SetStageSelector(this);
     FormCreate();
 }

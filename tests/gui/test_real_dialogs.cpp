@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "app/Application.h"
 #include "app/File_commands.h"
 #include "support/WindowFixture.h"
 
@@ -125,6 +127,34 @@ TEST_F(RealDialogTest, SavingOverAFileAsksOnceAndNoWritesNothing) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// Qt's own texts follow the user's language; the file comes with Debian's qt6-translations-l10n.
+TEST(QtTranslationTest, MessageBoxButtonsSpeakTheLocale) {
+    struct Case {
+        QLocale locale;
+        bool needsFile; // English needs none: Qt's texts are English
+        QString yes;
+        QString no;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Russian, QLocale::Russia), true, QStringLiteral("Да"), QStringLiteral("Нет")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), false, QStringLiteral("Yes"),
+         QStringLiteral("No")},
+    };
+    for (const Case& c : cases) {
+        QTranslator translator;
+        const bool loaded = LoadQtTranslation(translator, c.locale);
+        if (c.needsFile) {
+            ASSERT_TRUE(loaded) << "no Qt translation for " << c.locale.name().toStdString();
+        }
+        if (loaded) QCoreApplication::installTranslator(&translator);
+        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), c.yes);
+        EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), c.no);
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 } // namespace
