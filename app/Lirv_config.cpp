@@ -1,12 +1,14 @@
 #include "app/Lirv_config.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -669,6 +671,12 @@ void TForm1::BuildSidePanel() {
     const int bw = w - 12;
     Button3 = MakeButton(Panel6, "Button3", QStringLiteral("Открыть"), 6, 10, bw, 30);
     Button4 = MakeButton(Panel6, "Button4", QStringLiteral("Сохранить"), 6, 48, bw, 30);
+    // The keys every desktop program opens and saves with, named where the pointer rests on the button.
+    for (auto [button, key] : {std::pair{Button3, Qt::Key_O}, std::pair{Button4, Qt::Key_S}}) {
+        button->setShortcut(QKeySequence(Qt::CTRL | key));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(),
+                                                         button->shortcut().toString(QKeySequence::NativeText)));
+    }
 
     Image1 = new QLabel(Panel6);
     Image1->setObjectName(QStringLiteral("Image1"));
