@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QToolButton>
 
+#include "app/Accessibility.h"
 #include "app/Application.h"
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
@@ -192,6 +193,8 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form1"));
+    // Before any control: an interface made for a tab button stays as it was first made.
+    InstallPageTabAccessibility();
     QFont windowFont(QStringLiteral("Times New Roman"));
     windowFont.setPixelSize(15);
     windowFont.setBold(true);
@@ -235,6 +238,8 @@ TForm1::TForm1(QWidget* parent)
     BuildSidePanel();
     BuildTabBar();
     SetTabOrder();
+    // Screen readers read each control by its caption and the tab buttons as the page tabs they are.
+    NameControlsByCaptions(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -674,8 +679,8 @@ void TForm1::BuildSidePanel() {
     // The keys every desktop program opens and saves with, named where the pointer rests on the button.
     for (auto [button, key] : {std::pair{Button3, Qt::Key_O}, std::pair{Button4, Qt::Key_S}}) {
         button->setShortcut(QKeySequence(Qt::CTRL | key));
-        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text(),
-                                                         button->shortcut().toString(QKeySequence::NativeText)));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            button->text(), button->shortcut().toString(QKeySequence::NativeText)));
     }
 
     Image1 = new QLabel(Panel6);
@@ -714,7 +719,7 @@ void TForm1::BuildTabBar() {
     for (int r = 0; r < 2; ++r) {
         int x = 2;
         for (int i = rows[r][0]; i < rows[r][1]; ++i) {
-            auto* button = new QToolButton(this);
+            auto* button = new TPageTabButton(this);
             button->setObjectName(QStringLiteral("TabButton%1").arg(i));
             button->setText(PageControl1->tabText(i));
             button->setCheckable(true);

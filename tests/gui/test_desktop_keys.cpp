@@ -32,7 +32,8 @@ TEST_F(CommandKeyTest, CtrlOOpensAndCtrlSSavesFromAnyControl) {
         QTest::keyClick(window->Edit75, c.key, Qt::ControlModifier);
         // The button's click comes after its pressed look.
         const bool opened = QTest::qWaitFor([&] { return !platform.openFilters.isEmpty(); }, 1000);
-        const bool saved = QTest::qWaitFor([&] { return !platform.saveFilters.isEmpty(); }, opened ? 200 : 1000);
+        const bool saved =
+            QTest::qWaitFor([&] { return !platform.saveFilters.isEmpty(); }, opened ? 200 : 1000);
         EXPECT_EQ(opened, c.key == Qt::Key_O) << c.tooltip.toStdString();
         EXPECT_EQ(saved, c.key == Qt::Key_S) << c.tooltip.toStdString();
     }
