@@ -16,6 +16,7 @@
 
 #include "app/Accessibility.h"
 #include "app/Application.h"
+#include "app/Controller_presence.h"
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
 #include "convert/From_data_to_edit.h"
@@ -709,6 +710,22 @@ void TForm1::BuildSidePanel() {
     QFont bold = font();
     bold.setBold(true);
     Label118->setFont(bold);
+
+    QFont small = font();
+    small.setPixelSize(12);
+    auto* caption = MakeLabel(Panel6, QStringLiteral("Контроллер"), 2, 284, w - 4, 18, Qt::AlignCenter);
+    caption->setFont(small);
+    LabelPresence = MakeNamedLabel(Panel6, "LabelPresence", QString(), 2, 302, w - 4);
+    LabelPresence->setGeometry(2, 302, w - 4, 56);
+    LabelPresence->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelPresence->setWordWrap(true);
+    LabelPresence->setTextFormat(Qt::PlainText);
+    small.setBold(false);
+    LabelPresence->setFont(small);
+    Presence1 = new ControllerPresence(this);
+    auto show = [this](const Presence& presence) { LabelPresence->setText(PresenceText(presence)); };
+    show(Presence1->current());
+    connect(Presence1, &ControllerPresence::changed, this, show);
 }
 
 void TForm1::BuildTabBar() {
