@@ -237,6 +237,7 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
         return o;
     };
 
+    if (path.empty()) return outcome(WriteStatus::CannotCreate, ENOENT);
     const Target target = ResolveTarget(path.native());
     if (target.error != 0) return outcome(WriteStatus::CannotCreate, target.error);
     if (target.exists) {

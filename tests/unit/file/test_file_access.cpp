@@ -375,6 +375,18 @@ TEST_F(WritePath, NameIsTheBytesGiven) {
     EXPECT_EQ(ReadBytes(folder / name), bytes);
 }
 
+TEST_F(WritePath, EmptyNameCreatesNothing) {
+    char* before = ::getcwd(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+    const WriteOutcome written = ReplaceFile(FilePath(""), Span(bytes));
+    EXPECT_EQ(::chdir(before), 0);
+    std::free(before);
+    EXPECT_EQ(written.status, WriteStatus::CannotCreate);
+    EXPECT_EQ(written.error, "cannot create : No such file or directory");
+    EXPECT_TRUE(Entries(folder.path()).empty());
+}
+
 TEST_F(WritePath, FolderThatCannotBeWrittenTouchesNothing) {
     ASSERT_TRUE(WriteBytes(folder / "kept.lcfg", "old", 0666));
     ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
