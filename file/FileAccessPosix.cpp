@@ -50,6 +50,12 @@ ReadError ReadUpToCap(int fd, size_t expected, std::vector<uint8_t>& bytes, int&
         const size_t room = MaxInputBytes + 1 - bytes.size();
         const size_t want = block < room ? block : room;
         const size_t used = bytes.size();
+        // Grow by doubling, but never past the cap: memory stays within the cap and one copy of half.
+        if (used + want > bytes.capacity()) {
+            size_t grown = bytes.capacity() * 2;
+            if (grown < used + want) grown = used + want;
+            bytes.reserve(grown < MaxInputBytes ? grown : MaxInputBytes + 1);
+        }
         bytes.resize(used + want);
         const ssize_t got = ::read(fd, bytes.data() + used, want);
         if (got < 0) {
