@@ -15,7 +15,8 @@
 bool OpenFileFromDesktop(TForm1& form, const QString& path) {
     QString reason;
     if (OpenFile(form, path, &reason)) return true;
-    CurrentPlatform().ShowError(&form, QStringLiteral("Файл \"%1\" не открыт: %2").arg(path, reason));
+    // The reason names the file as the system got it.
+    CurrentPlatform().ShowError(&form, QStringLiteral("Файл не открыт: %1").arg(reason));
     return false;
 }
 

@@ -51,15 +51,14 @@ TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
         QString reason;
     };
     const Case cases[] = {
-        {missing, QStringLiteral("файла нет")},
-        {dir.path(), QStringLiteral("это не файл")},
-        {QStringLiteral("/dev/zero"), QStringLiteral("это не файл")},
+        {missing, QStringLiteral("cannot open %1: No such file or directory").arg(missing)},
+        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero is not a regular file")},
     };
     for (const Case& c : cases) {
         platform.errors.clear();
         EXPECT_FALSE(OpenFileFromDesktop(*window, c.path)) << c.path.toStdString();
-        EXPECT_EQ(platform.errors,
-                  QStringList{QStringLiteral("Файл \"%1\" не открыт: %2").arg(c.path, c.reason)});
+        EXPECT_EQ(platform.errors, QStringList{QStringLiteral("Файл не открыт: ") + c.reason});
         EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before)) << c.path.toStdString();
     }
 }
