@@ -144,8 +144,10 @@ void NameControlsByCaptions(QWidget& form) {
         if (auto* control = form.findChild<QWidget*>(QString::fromLatin1(n.control)))
             control->setAccessibleName(QString::fromUtf8(n.name));
 
-    // Every other control is named by the label on its left, as its buddy: the name then follows a
-    // caption the window rewrites.
+    // Every control gets the label on its left as its buddy: the name of an edit named by no table
+    // then follows a caption the window rewrites, and a list is "labelled by" it (on Linux a list's
+    // accessible name is the item it shows).
+    QList<QWidget*> labelled;
     const QList<QWidget*> all = form.findChildren<QWidget*>();
     for (QWidget* parent : all + QList<QWidget*>{&form}) {
         QList<QLabel*> labels;
@@ -159,9 +161,19 @@ void NameControlsByCaptions(QWidget& form) {
                 controls << widget;
         }
         for (QWidget* control : controls) {
-            if (!control->accessibleName().isEmpty()) continue;
-            if (QLabel* left = LabelLeftOf(control, labels, controls)) left->setBuddy(control);
+            if (QLabel* left = LabelLeftOf(control, labels, controls)) {
+                left->setBuddy(control);
+                labelled << control;
+            }
         }
+    }
+    // A list whose caption is a heading or sits elsewhere: a label never shown carries its name.
+    for (QComboBox* list : form.findChildren<QComboBox*>()) {
+        if (list->accessibleName().isEmpty() || labelled.contains(list)) continue;
+        auto* caption = new QLabel(list->accessibleName(), list->parentWidget());
+        caption->setObjectName(list->objectName() + QStringLiteral("Caption"));
+        caption->hide();
+        caption->setBuddy(list);
     }
 }
 

@@ -117,13 +117,13 @@ try:
     if selected != ["Каналы температуры"]:
         fail("selected page tabs %r" % selected)
 
-    # Every list is labelled by its caption.
+    # Every list is labelled by its caption: its own name is the item it shows.
     lists = [o for o, _ in objects if o.getRole() == pyatspi.ROLE_COMBO_BOX]
     for combo in lists:
-        labels = [t for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
-                  for t in (r.getTarget(i) for i in range(r.getNTargets()))]
-        if not labels and not combo.name:
-            fail("a list without a caption, showing %r" % combo.name)
+        captions = [t.name for r in combo.getRelationSet() if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                    for t in (r.getTarget(i) for i in range(r.getNTargets())) if t is not None and t.name.strip()]
+        if not captions:
+            fail("a list labelled by no caption, showing %r" % combo.name)
     print("%d edits named, %d lists, %d page tabs" % (len(edits), len(lists), len(tabs)))
 finally:
     window.terminate()

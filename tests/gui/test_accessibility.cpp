@@ -49,6 +49,16 @@ TEST_F(AccessibilityTest, EveryEditAndListHasACaptionOfItsOwnOnItsTab) {
         EXPECT_TRUE(seen[PageOf(control)].insert(caption).second)
             << control->objectName().toStdString() << ": \"" << caption.toStdString()
             << "\" twice on its tab";
+        if (qobject_cast<QComboBox*>(control)) {
+            // Where a list's name is the item it shows, its caption comes as the label it is labelled by.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control);
+            const auto labels = a->relations(QAccessible::Label);
+            EXPECT_EQ(labels.size(), 1) << control->objectName().toStdString();
+            if (labels.size() == 1 && control->accessibleName().isEmpty()) {
+                EXPECT_EQ(labels.front().first->text(QAccessible::Name).simplified(), caption)
+                    << control->objectName().toStdString();
+            }
+        }
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             ++edits;
             // What the accessibility bridge hands on: the caption, not the edit's text.
