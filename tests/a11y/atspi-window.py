@@ -68,9 +68,9 @@ try:
             fail("an edit without a name, holding %r" % edit.queryText().getText(0, -1))
         names.setdefault(name, []).append(edit)
 
-    # Captions repeat only where a tab holds the same caption twice: none does.
+    # No two edits share a name, so each can be found by it.
     for name, found in names.items():
-        if len(found) > 1 and name not in ("Твкл>", "Твыкл<"):
+        if len(found) > 1:
             fail("%d edits are named %r" % (len(found), name))
 
     def edit(name):
