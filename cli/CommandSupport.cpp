@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 
+#include "convert/PrintableText.h"
 #include "file/Loadfromfile.h"
 
 #include <QFile>
@@ -14,10 +15,12 @@ CommandParser::CommandParser(const QString& command, const QString& description,
     // Our own help option: QCommandLineParser's would also offer --help-all, which parse() does not handle.
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                          QStringLiteral("Shows this help.")));
-    for (const auto& [name, text] : positionals) parser_.addPositionalArgument(name, text);
+    for (const auto& [name, text] : positionals)
+        parser_.addPositionalArgument(name, text);
 }
 
-void CommandParser::addOptionalPositional(const QString& name, const QString& description, const QString& syntax) {
+void CommandParser::addOptionalPositional(const QString& name, const QString& description,
+                                          const QString& syntax) {
     parser_.addPositionalArgument(name, description, syntax);
     ++optional_;
 }
@@ -32,8 +35,8 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
         QString help = parser_.helpText();
         const qsizetype end = help.indexOf(u'\n');
         const qsizetype rest = help.left(end).indexOf(u' ', 7);
-        help = QStringLiteral("Usage: lirvctl ") + command_ + (rest < 0 ? QString() : help.mid(rest, end - rest)) +
-               help.mid(end);
+        help = QStringLiteral("Usage: lirvctl ") + command_ +
+               (rest < 0 ? QString() : help.mid(rest, end - rest)) + help.mid(end);
         io.out << help;
         io.out.flush();
         return ExitOk;
@@ -41,16 +44,35 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
     const int given = static_cast<int>(parser_.positionalArguments().size());
     if (given < required_ || given > required_ + optional_) {
         ReportError(io, command_,
-                    given < required_ ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
-                                      : QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().value(required_ + optional_)));
+                    given < required_
+                        ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
+                        : QStringLiteral("unexpected argument \"%1\"")
+                              .arg(parser_.positionalArguments().value(required_ + optional_)));
         return ExitUsage;
     }
     return std::nullopt;
 }
 
 void ReportError(CommandIo& io, const QString& command, const QString& message) {
-    io.err << "lirvctl " << command << ": " << message << "\n";
+    io.err << "lirvctl " << command << ": " << Printable(message) << "\n";
     io.err.flush();
+}
+
+QString Printable(const QString& text) {
+    // A byte of a file name that is not UTF-8 stands as a lone surrogate U+DC80..U+DCFF: show the byte.
+    std::string utf8;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            utf8 += QString(text.mid(i, 2)).toStdString();
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            utf8 += static_cast<char>(c - 0xDC00);
+        } else {
+            utf8 += QString(QChar(c)).toStdString();
+        }
+    }
+    return QString::fromStdString(PrintableText(utf8));
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io) {
@@ -98,7 +120,8 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString&
     }
     // The temporary file becomes the file: restrict it before any byte is in it.
     if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        ReportError(io, command, QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, file.errorString()));
+        ReportError(io, command,
+                    QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, file.errorString()));
         file.cancelWriting();
         return false;
     }
@@ -110,4 +133,6 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString&
     return true;
 }
 
-std::string LocaleDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+std::string LocaleDecimalSeparator() {
+    return QLocale().decimalPoint().toStdString();
+}

@@ -31,8 +31,12 @@ private:
     int optional_ = 0;
 };
 
-// Writes "lirvctl <command>: <message>" as one line on the error stream.
+// Writes "lirvctl <command>: <message>" as one line on the error stream, control bytes as codes:
+// messages repeat file names, JSON keys and texts that may hold anything.
 void ReportError(CommandIo& io, const QString& command, const QString& message);
+
+// PrintableText for Qt strings: what every command prints that came from a file or the user.
+QString Printable(const QString& text);
 
 // The whole file, or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);

@@ -1,13 +1,14 @@
 #include "cli/CommandSupport.h"
-#include "file/Savetofile.h"
+#include "file/LoadBack.h"
 
 #include <QFileInfo>
 
 int RunNew(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(QStringLiteral("new"),
-                          QStringLiteral("Writes the configuration the window shows right after it starts (the "
-                                         "defaults) as a .lcfg file of 5134 bytes."),
-                          {{QStringLiteral("FILE"), QStringLiteral("The file to create.")}});
+    CommandParser command(
+        QStringLiteral("new"),
+        QStringLiteral("Writes the configuration the window shows right after it starts (the "
+                       "defaults) as a .lcfg file of 5134 bytes."),
+        {{QStringLiteral("FILE"), QStringLiteral("The file to create.")}});
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists."));
     command.parser().addOption(force);
     if (const auto exit = command.parse(arguments, io)) return *exit;
@@ -19,10 +20,16 @@ int RunNew(const QStringList& arguments, CommandIo& io) {
     }
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
-    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    const LoadBackResult checked = FileBytesThatLoadBack(cfg);
+    if (!checked.ok()) {
+        ReportError(io, QStringLiteral("new"),
+                    QString::fromStdString(LoadBackRefusal(checked)) + QStringLiteral("; nothing written"));
+        return ExitFailure;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
+                          static_cast<qsizetype>(checked.bytes.size()));
     if (!WriteWholeFile(path, data, QStringLiteral("new"), io)) return ExitFailure;
-    io.out << path << ": " << data.size() << " bytes written\n";
+    io.out << Printable(path) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;
 }
