@@ -6,6 +6,7 @@
 
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
+#include "app/Save_check.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "file/Loadfromfile.h"
@@ -34,11 +35,6 @@ void SetOutputLabels(const QComboBox* type, QLabel* switchOn, QLabel* switchOff)
     default:
         break;
     }
-}
-
-QByteArray ConfigurationBytes() {
-    const std::vector<uint8_t> bytes = Savetofile(DeviceConfig);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
@@ -71,6 +67,9 @@ FileWriteResult WriteFileReplacing(const QString& path, const QByteArray& bytes)
 
 bool SaveCommand(TForm1& form) {
     if (!EditToData(form)) return false;
+    // Checked before the dialog: a record whose file would open with other values is not written.
+    const std::optional<std::vector<uint8_t>> bytes = CheckedFileBytes(form);
+    if (!bytes) return false;
     Platform& platform = CurrentPlatform();
     const QString path = platform.GetSaveFileName(&form, FileFilter, FileSuffix);
     if (!path.isEmpty()) {
@@ -78,7 +77,9 @@ bool SaveCommand(TForm1& form) {
         // Asked whenever something stands at that name, readable or not.
         if ((target.exists() || target.isSymLink()) && !platform.AskYesNoWarning(&form, OverwriteQuestion))
             return false;
-        const FileWriteResult result = WriteFileReplacing(path, ConfigurationBytes());
+        const FileWriteResult result =
+            WriteFileReplacing(path, QByteArray(reinterpret_cast<const char*>(bytes->data()),
+                                                static_cast<qsizetype>(bytes->size())));
         if (result.status == FileWriteStatus::CannotCreate) {
             platform.Beep();
             return false;
