@@ -39,6 +39,12 @@ std::string TagInValue(const std::vector<uint8_t>& file, size_t start, size_t wi
     return {};
 }
 
+// The whole field as the record holds it, so a code wider than its file byte counts; but not the
+// zero byte that ends a place name in the record and never goes to the file.
+size_t ComparedBytes(const EntryInstance& e) {
+    return e.entry->kind == FieldKind::Name ? e.entry->width : e.entry->size;
+}
+
 } // namespace
 
 std::string EntryLabel(const EntryInstance& entry) {
@@ -49,12 +55,19 @@ std::string EntryLabel(const EntryInstance& entry) {
 LoadBackResult FileBytesThatLoadBack(const DeviceConfig_t& cfg) {
     LoadBackResult result;
     std::vector<uint8_t> file = Savetofile(cfg);
+    // Every field starts other than in `cfg`: the loader leaves the network texts and ordo as they
+    // were when it does not take their entry, and a file opened elsewhere must bring them too.
     DeviceConfig_t loaded;
     std::memcpy(&loaded, &cfg, sizeof loaded);
+    for (const EntryInstance& e : FileLayout().entries) {
+        uint8_t* field = FieldAddress(loaded, e);
+        for (size_t i = 0; i < ComparedBytes(e); ++i)
+            field[i] = static_cast<uint8_t>(~field[i]);
+    }
     Parse(file.data(), file.size(), loaded);
 
     for (const EntryInstance& e : FileLayout().entries)
-        if (std::memcmp(FieldAddress(cfg, e), FieldAddress(loaded, e), e.entry->size) != 0) {
+        if (std::memcmp(FieldAddress(cfg, e), FieldAddress(loaded, e), ComparedBytes(e)) != 0) {
             result.changed = &e;
             break;
         }

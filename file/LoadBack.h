@@ -20,8 +20,9 @@ struct LoadBackResult {
     bool ok() const { return field == nullptr; }
 };
 
-// Writes `cfg` as a file, loads the bytes again with the real loader (starting from `cfg`, so the
-// fields the loader keeps stay as they are) and compares every field at its full width in the record.
+// Writes `cfg` as a file, loads the bytes again with the real loader into a record whose every field
+// starts other than in `cfg` (so a field the loader keeps when its entry is not taken counts too), and
+// compares every field at its full width in the record.
 LoadBackResult FileBytesThatLoadBack(const DeviceConfig_t& cfg);
 
 // "BTCH rom1", "BOT6 oper": the section as the file names it, then the field's tag.
