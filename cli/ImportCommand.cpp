@@ -22,7 +22,9 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
                        "loader applies to that entry of a file; each one changed or not taken "
                        "is reported on standard error with its section, tag and the value used. An unknown "
                        "section or tag, a key given twice, a value of the wrong type or size, "
-                       "or a text too long for its field is an error, and nothing is written. "
+                       "a text too long for its field, or a text holding \"[\", U+0000 or a lone "
+                       "surrogate is an error, and nothing is written; so is a record whose bytes "
+                       "would not load back as they are (a sensor identifier spelling a tag). "
                        "Exit status 0: written; 1: an error, nothing written; 2: wrong "
                        "arguments."),
         {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},
