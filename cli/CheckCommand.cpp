@@ -1,8 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/FileCheck.h"
 
-#include <QFileInfo>
-
 // 1 has a meaning of its own here: the file would not load unchanged.
 inline constexpr int ExitChanged = 1;
 inline constexpr int ExitUnreadable = 2;
@@ -23,18 +21,13 @@ int RunCheck(const QStringList& arguments, CommandIo& io) {
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString path = command.positionals().first();
-    // Open refuses the same; a device or a pipe could be read without end.
-    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
-        ReportError(io, QStringLiteral("check"), QStringLiteral("%1 is not a regular file").arg(path));
-        return ExitUnreadable;
-    }
     const auto bytes = ReadWholeFile(path, QStringLiteral("check"), io);
     if (!bytes) return ExitUnreadable;
     const std::vector<std::string> findings = CheckConfigBytes(
         reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()));
     for (const std::string& finding : findings)
         io.out << QString::fromStdString(finding) << "\n";
-    if (findings.empty()) io.out << Printable(path) << ": loads unchanged\n";
+    if (findings.empty()) io.out << Shown(PathArgument(path)) << ": loads unchanged\n";
     io.out.flush();
     return findings.empty() ? ExitOk : ExitChanged;
 }

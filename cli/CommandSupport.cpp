@@ -1,12 +1,8 @@
 #include "cli/CommandSupport.h"
 
-#include "convert/PrintableText.h"
 #include "file/Loadfromfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 CommandParser::CommandParser(const QString& command, const QString& description,
                              std::initializer_list<std::pair<QString, QString>> positionals)
@@ -58,49 +54,75 @@ void ReportError(CommandIo& io, const QString& command, const QString& message) 
     io.err.flush();
 }
 
-QString Printable(const QString& text) {
-    // A byte of a file name that is not UTF-8 stands as a lone surrogate U+DC80..U+DCFF: show the byte.
-    std::string utf8;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            utf8 += QString(text.mid(i, 2)).toStdString();
+QString ArgumentFromBytes(const char* bytes) {
+    const std::string_view text(bytes);
+    QString argument;
+    argument.reserve(static_cast<qsizetype>(text.size()));
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            argument += QChar(static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(text[i])));
             ++i;
-        } else if (c >= 0xDC80 && c <= 0xDCFF) {
-            utf8 += static_cast<char>(c - 0xDC00);
-        } else {
-            utf8 += QString(QChar(c)).toStdString();
+            continue;
         }
+        argument += QString::fromUtf8(text.data() + i, static_cast<qsizetype>(length));
+        i += length;
     }
-    return QString::fromStdString(PrintableText(utf8));
+    return argument;
 }
 
+FilePath PathArgument(const QString& argument) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(argument.size()));
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const char16_t unit = argument.at(i).unicode();
+        if (unit >= 0xDC80 && unit <= 0xDCFF) {
+            bytes += static_cast<char>(unit - 0xDC00);
+            continue;
+        }
+        // A pair of surrogates is one character; anything else is one UTF-16 unit.
+        const qsizetype length = QChar::isHighSurrogate(unit) && i + 1 < argument.size() &&
+                                         QChar::isLowSurrogate(argument.at(i + 1).unicode())
+                                     ? 2
+                                     : 1;
+        bytes += argument.mid(i, length).toStdString();
+        i += length - 1;
+    }
+    return FilePath(std::move(bytes));
+}
+
+QString Shown(const FilePath& path) {
+    return QString::fromStdString(path.display());
+}
+
+QString Printable(const QString& text) {
+    // Back to the bytes first, so that a byte of a file name that is not UTF-8 shows as that byte.
+    return QString::fromStdString(EscapeForDisplay(PathArgument(text).native()));
+}
+
+namespace {
+
+QByteArray ToByteArray(std::vector<uint8_t>&& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::optional<QByteArray> Delivered(ReadOutcome&& read, const QString& command, CommandIo& io) {
+    if (!read.bytes) {
+        ReportError(io, command, QString::fromStdString(read.error));
+        return std::nullopt;
+    }
+    return ToByteArray(std::move(*read.bytes));
+}
+
+} // namespace
+
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io) {
-    if (QFileInfo(path).isDir()) {
-        ReportError(io, command, QStringLiteral("%1 is a folder, not a file").arg(path));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportError(io, command, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportError(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    return bytes;
+    return Delivered(ReadInputFile(PathArgument(path)), command, io);
 }
 
 std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io) {
     if (!path.isEmpty() && path != QLatin1String("-")) return ReadWholeFile(path, command, io);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        ReportError(io, command, QStringLiteral("cannot read the standard input: %1").arg(in.errorString()));
-        return std::nullopt;
-    }
-    return in.readAll();
+    return Delivered(ReadStandardInput(), command, io);
 }
 
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
@@ -111,26 +133,20 @@ std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString&
     return cfg;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportError(io, command, QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    // The temporary file becomes the file: restrict it before any byte is in it.
-    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        ReportError(io, command,
-                    QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        ReportError(io, command, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
+bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io) {
+    const FilePath file = PathArgument(path);
+    if (force || !PathExists(file)) return false;
+    ReportError(io, command, QStringLiteral("%1 exists; --force replaces it").arg(Shown(file)));
     return true;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
+    const WriteOutcome written =
+        ReplaceFile(PathArgument(path), std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                  static_cast<size_t>(bytes.size())));
+    if (written.status == WriteStatus::Written) return true;
+    ReportError(io, command, QString::fromStdString(written.error));
+    return false;
 }
 
 std::string LocaleDecimalSeparator() {

@@ -2,9 +2,6 @@
 #include "cli/HexMessage.h"
 #include "cli/MessageDecoder.h"
 
-#include <QFile>
-
-#include <cstdio>
 #include <sstream>
 
 namespace {

@@ -2,11 +2,6 @@
 #include "cli/JsonImport.h"
 #include "file/LoadBack.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
-
 namespace {
 
 const QString Name = QStringLiteral("import");
@@ -34,10 +29,7 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString out = command.positionals().at(1);
-    if (QFileInfo::exists(out) && !command.parser().isSet(force)) {
-        ReportError(io, Name, QStringLiteral("%1 exists; --force replaces it").arg(out));
-        return ExitFailure;
-    }
+    if (RefuseToReplace(out, command.parser().isSet(force), Name, io)) return ExitFailure;
     const auto json = ReadFileOrStdin(command.positionals().at(0), Name, io);
     if (!json) return ExitFailure;
 
@@ -60,7 +52,7 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
     const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
                           static_cast<qsizetype>(checked.bytes.size()));
     if (!WriteWholeFile(out, data, Name, io)) return ExitFailure;
-    io.out << Printable(out) << ": " << data.size() << " bytes written\n";
+    io.out << Shown(PathArgument(out)) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;
 }

@@ -2,9 +2,9 @@
 
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/PrintableText.h"
 #include "convert/SensorId.h"
 #include "device/Sender_to_lirv.h"
+#include "file/FileAccess.h"
 
 #include <cstring>
 #include <string>
@@ -89,7 +89,7 @@ std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t wid
         const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
                           entry.field == Field::nma3 || entry.field == Field::nma4;
         std::string text(1, '"');
-        text += PrintableText(name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width));
+        text += EscapeForDisplay(name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width));
         text += '"';
         return text;
     }

@@ -1,8 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "file/LoadBack.h"
 
-#include <QFileInfo>
-
 int RunNew(const QStringList& arguments, CommandIo& io) {
     CommandParser command(
         QStringLiteral("new"),
@@ -14,10 +12,7 @@ int RunNew(const QStringList& arguments, CommandIo& io) {
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString path = command.positionals().first();
-    if (QFileInfo::exists(path) && !command.parser().isSet(force)) {
-        ReportError(io, QStringLiteral("new"), QStringLiteral("%1 exists; --force replaces it").arg(path));
-        return ExitFailure;
-    }
+    if (RefuseToReplace(path, command.parser().isSet(force), QStringLiteral("new"), io)) return ExitFailure;
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
     const LoadBackResult checked = FileBytesThatLoadBack(cfg);
@@ -29,7 +24,7 @@ int RunNew(const QStringList& arguments, CommandIo& io) {
     const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
                           static_cast<qsizetype>(checked.bytes.size()));
     if (!WriteWholeFile(path, data, QStringLiteral("new"), io)) return ExitFailure;
-    io.out << Printable(path) << ": " << data.size() << " bytes written\n";
+    io.out << Shown(PathArgument(path)) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;
 }

@@ -3,8 +3,8 @@
 #include "cli/RecordJson.h"
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/PrintableText.h"
 #include "convert/SensorId.h"
+#include "file/FileAccess.h"
 #include "model/Limits.h"
 
 #include <span>
@@ -286,9 +286,9 @@ std::string ShownValue(const Row& row, const SectionInstance& section, const Ent
     case Shown::Name:
     // Texts come from the file: their control bytes are shown as codes, never sent to the terminal.
     case Shown::Text:
-        return Enclosed("\"", PrintableText(Cp1251FieldToUtf8(field, e.entry->width)), "\"");
+        return Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"");
     case Shown::Password:
-        return withSecrets ? Enclosed("\"", PrintableText(Cp1251FieldToUtf8(field, e.entry->width)), "\"")
+        return withSecrets ? Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"")
                            : "********";
     case Shown::List:
         return ListText(row.items, v - row.offset);
