@@ -78,6 +78,7 @@ bool OpenCommand(TForm1& form) {
         const ReadOutcome read = ReadInputFile(WindowPath(path));
         if (!read.bytes) return false;
         Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
+        form.ResetStageSelector(); // Parse began with the defaults, which show stage 1
         FromDataToEdit(form);
     }
     SetContactLabels(form);

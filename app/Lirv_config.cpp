@@ -238,26 +238,15 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setInterval(5000);
 
     Wire();
-    SetStageSelector(this);
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    SetStageSelector(nullptr);
-}
+TForm1::~TForm1() = default;
 
-void TForm1::clearItems() {
+void TForm1::ResetStageSelector() {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->clear();
-}
-
-void TForm1::addItem(const std::string& text) {
-    const QSignalBlocker blocker(ComboBox19);
-    ComboBox19->addItem(QString::fromStdString(text));
-}
-
-void TForm1::selectFirst() {
-    const QSignalBlocker blocker(ComboBox19);
+    for (int n = 1; n <= StageCount; ++n) ComboBox19->addItem(QString::number(n));
     ComboBox19->setCurrentIndex(0);
 }
 
@@ -265,6 +254,7 @@ void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral("ЛИРВ конфигуратор 1.08"));
     PageControl1->setCurrentIndex(0);
     SetDefaults();
+    ResetStageSelector();
     FromDataToEdit(*this);
 }
 
