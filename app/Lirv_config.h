@@ -31,7 +31,7 @@ private:
 };
 
 // A list that reports when its drop-down is about to open and when the pointer enters it.
-class TNotifyComboBox : public QComboBox {
+class NotifyingComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
