@@ -78,8 +78,8 @@ private:
 
 // Asked for the most derived class first, so it answers before Qt's own interface of a tool button.
 QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TPageTabButton"))
-        if (auto* button = qobject_cast<TPageTabButton*>(object)) return new PageTabAccessible(button);
+    if (className == QLatin1String("PageTabButton"))
+        if (auto* button = qobject_cast<PageTabButton*>(object)) return new PageTabAccessible(button);
     return nullptr;
 }
 

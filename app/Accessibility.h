@@ -10,7 +10,7 @@ class QWidget;
 void NameControlsByCaptions(QWidget& form);
 
 // A flat button that chooses a page: a page tab to assistive technology, selected while its page shows.
-class TPageTabButton : public QToolButton {
+class PageTabButton : public QToolButton {
     Q_OBJECT
 public:
     using QToolButton::QToolButton;

@@ -727,7 +727,7 @@ void TForm1::BuildTabBar() {
     for (int r = 0; r < 2; ++r) {
         int x = 2;
         for (int i = rows[r][0]; i < rows[r][1]; ++i) {
-            auto* button = new TPageTabButton(this);
+            auto* button = new PageTabButton(this);
             button->setObjectName(QStringLiteral("TabButton%1").arg(i));
             button->setText(PageControl1->tabText(i));
             button->setCheckable(true);
