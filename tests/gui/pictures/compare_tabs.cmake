@@ -1,0 +1,10 @@
+# Draws every tab afresh into ACTUAL and compares it with the pictures in EXPECTED.
+file(REMOVE_RECURSE ${ACTUAL})
+execute_process(COMMAND ${RENDER} ${ACTUAL} RESULT_VARIABLE drawn)
+if(NOT drawn EQUAL 0)
+  message(FATAL_ERROR "render-tabs failed: ${drawn}")
+endif()
+execute_process(COMMAND ${COMPARE} ${EXPECTED} ${ACTUAL} RESULT_VARIABLE same)
+if(NOT same EQUAL 0)
+  message(FATAL_ERROR "the tabs differ from ${EXPECTED}; the new pictures are in ${ACTUAL}")
+endif()
