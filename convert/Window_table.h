@@ -1,0 +1,83 @@
+// The one description of the window's pages: every panel, caption and control, where it stands, what
+// it offers and which field of the record it shows. Plain C++, so lirvctl and the tests read it too.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+enum class ControlKind : uint8_t {
+    Panel,     // a raised frame holding other controls
+    Label,     // a caption; named when the window writes to it
+    Edit,      // a one-line edit
+    List,      // a drop-down list to choose from
+    TypedList, // a drop-down list the user may also type into
+    Check,
+    Button,
+};
+
+// How a control's value goes into its field when the window is read back.
+enum class Reading : uint8_t {
+    None,         // shows no field of the record
+    Number,       // a decimal number: scaled by `decimals`, clamped to the field's bounds, truncated
+    Code,         // the position of the chosen item
+    CodePlusOne,  // the position of the chosen item plus one
+    TypedCode,    // the position of the item matching the typed text
+    Flag,         // 1 when checked, else 0
+    SensorId,     // sixteen hex digits
+    Name,         // six cp1251 characters, blank-padded
+    NetworkText,  // cp1251, zero-padded, blank..'z' only
+    OutputType,   // doty and dooc from one item: type = position % 2, variant = position / 2
+    PidUnit,      // tenths for a temperature source, hundredths for an analogue one
+    EndCondition, // the field ComboBox23 chooses, in its own unit
+};
+
+enum class Alignment : uint8_t { Left, Centre, Right };
+
+// Where a control stands: the object name of its parent and its rectangle there, in pixels.
+struct Place {
+    std::string_view parent;
+    int x, y, w, h;
+};
+
+// The field a control shows, by its file-layout entry: section "BFST", tag "fstk", item of a
+// numbered section (1-based); item 0 in "BOTx": the stage ComboBox19 chooses.
+struct FieldRef {
+    std::string_view section;
+    std::string_view tag;
+    int item;
+    bool empty() const { return tag.empty(); }
+};
+
+struct WindowControl {
+    int tab;               // 0..8, the page it stands on
+    std::string_view name; // "Edit14"; empty for a caption the window never writes
+    ControlKind kind;
+    std::string_view caption; // a label's or button's text; for an edit or list the label beside it
+    std::span<const std::string_view> items; // of a list
+    int maxLength;                           // characters an edit takes; 0: no limit
+    int tabOrder;                            // position in the Tab key's walk over all pages; -1: none
+    Place place;
+    FieldRef field;
+    int decimals; // of a Number; -1 when the text is not a scaled number
+    Reading reading;
+    std::string_view accessibleName; // when the caption beside it does not name it; else empty
+    std::string_view hint;           // the tool tip
+    Alignment alignment;             // of a label's text
+    bool secret;                     // an edit that shows its text as dots
+};
+
+struct WindowTab {
+    std::string_view name;    // "Tab_ChanelT"
+    std::string_view caption; // "Каналы температуры"
+};
+
+// The nine pages in order.
+std::span<const WindowTab> WindowTabs();
+
+// Every panel, caption and control of the pages, page by page, each parent before its children,
+// in the order the window makes them.
+std::span<const WindowControl> WindowControls();
+
+// The control named `name`, or nullptr.
+const WindowControl* FindControl(std::string_view name);

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "convert/Window_table.h"
+#include "file/Tegi.h"
+
+namespace {
+
+// The file-layout entry a row names; the stage's fields are looked up in stage 1.
+const EntryInstance* EntryOf(const FieldRef& field) {
+    std::string section(field.section);
+    if (section.back() == 'x') section.back() = static_cast<char>('0' + (field.item == 0 ? 1 : field.item));
+    const SectionInstance* instance = FindSection(section);
+    return instance ? FindEntry(*instance, field.tag) : nullptr;
+}
+
+TEST(WindowTable, EveryFieldIsAnEntryOfTheFileLayout) {
+    for (const WindowControl& row : WindowControls()) {
+        if (row.field.empty()) continue;
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_NE(EntryOf(row.field), nullptr);
+        EXPECT_EQ(row.field.item == 0, row.field.section == "BOTx");
+    }
+}
+
+TEST(WindowTable, NoFieldIsShownByTwoControls) {
+    std::set<const EntryInstance*> seen;
+    for (const WindowControl& row : WindowControls())
+        if (!row.field.empty()) {
+            EXPECT_TRUE(seen.insert(EntryOf(row.field)).second) << row.name;
+        }
+}
+
+TEST(WindowTable, NamesAreUniqueAndTabOrderIsOneWalk) {
+    std::set<std::string_view> names;
+    std::set<int> order;
+    int stops = 0;
+    for (const WindowControl& row : WindowControls()) {
+        if (!row.name.empty()) {
+            EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        }
+        if (row.tabOrder >= 0) {
+            ++stops;
+            EXPECT_TRUE(order.insert(row.tabOrder).second) << row.name;
+        }
+    }
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(*order.begin(), 0);
+    EXPECT_EQ(*order.rbegin(), stops - 1);
+}
+
+TEST(WindowTable, EachReadingFitsItsControl) {
+    for (const WindowControl& row : WindowControls()) {
+        SCOPED_TRACE(std::string(row.name));
+        const bool list = row.kind == ControlKind::List || row.kind == ControlKind::TypedList;
+        EXPECT_EQ(list, !row.items.empty());
+        EXPECT_EQ(row.reading != Reading::None, !row.field.empty() || row.reading == Reading::EndCondition);
+        switch (row.reading) {
+        case Reading::Number:
+            EXPECT_EQ(row.kind, ControlKind::Edit);
+            EXPECT_GE(row.decimals, 0);
+            break;
+        case Reading::Code:
+        case Reading::CodePlusOne:
+        case Reading::OutputType:
+            EXPECT_EQ(row.kind, ControlKind::List);
+            break;
+        case Reading::TypedCode:
+            EXPECT_EQ(row.kind, ControlKind::TypedList);
+            break;
+        case Reading::Flag:
+            EXPECT_EQ(row.kind, ControlKind::Check);
+            break;
+        default:
+            break;
+        }
+        if (row.reading != Reading::Number) {
+            EXPECT_EQ(row.decimals, -1);
+        }
+    }
+}
+
+TEST(WindowTable, ParentsComeBeforeTheirChildrenOnTheSamePage) {
+    std::set<std::string_view> made;
+    for (const WindowTab& tab : WindowTabs())
+        made.insert(tab.name);
+    for (const WindowControl& row : WindowControls()) {
+        EXPECT_TRUE(made.count(row.place.parent)) << row.name << " in " << row.place.parent;
+        if (row.kind == ControlKind::Panel) made.insert(row.name);
+    }
+}
+
+TEST(WindowTable, FindsAControlByName) {
+    const WindowControl* edit = FindControl("Edit14");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->field.tag, "fstk");
+    EXPECT_EQ(edit->decimals, 1);
+    EXPECT_EQ(FindControl("Edit999"), nullptr);
+    EXPECT_EQ(FindControl(""), nullptr);
+}
+
+} // namespace
