@@ -11,6 +11,8 @@
 
 #include <limits>
 
+#include "convert/Window_table.h"
+
 namespace {
 
 QString Caption(const QLabel* label) {
@@ -87,62 +89,13 @@ QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) 
 
 void NameControlsByCaptions(QWidget& form) {
     // Controls whose caption is a column heading, is shared, or repeats in another group of the tab.
-    static const struct {
-        const char* control;
-        const char* name;
-    } named[] = {
-        {"Edit10", "Дополнительное место 1"},
-        {"Edit11", "Дополнительное место 2"},
-        {"Edit12", "Дополнительное место 3"},
-        {"Edit13", "Дополнительное место 4"},
-        {"ComboBox5", "Канал дополнительного места 1"},
-        {"ComboBox6", "Канал дополнительного места 2"},
-        {"ComboBox7", "Канал дополнительного места 3"},
-        {"ComboBox8", "Канал дополнительного места 4"},
-        {"Edit55", "Уровень нагрева 1"},
-        {"Edit56", "Уровень нагрева 2"},
-        {"Edit57", "Уровень нагрева 3"},
-        {"Edit58", "Уровень нагрева 4"},
-        {"Edit59", "Уровень нагрева 5"},
-        {"Edit60", "Уровень нагрева 6"},
-        {"Edit61", "Уровень нагрева 7"},
-        {"Edit62", "Уровень нагрева 8"},
-        {"ComboBox14", "Температура для нагрева"},
-        {"Edit19", "Порог температуры, С"},
-        {"Edit32", "Серво,%"},
-        {"Edit31", "Стаб-ция, мин: время"},
-        {"ComboBox21", "Датчик царги"},
-        {"Edit27", "Стоп отбор, +гр.С"},
-        {"Edit28", "Пуск отбор, +гр.С"},
-        {"Edit29", "Стоп отбор, разн. (Низ - Верх)"},
-        {"Edit30", "Пуск отбор, разн. (Низ - Верх)"},
-        {"ComboBox23", "Закончить отбор"},
-        {"Edit63", "Закончить отбор: значение"},
-        {"ComboBox25", "№ нагрева"},
-        {"ComboBox24", "№ нагрева, левый список"},
-        {"Edit33", "Твкл>"},
-        {"Edit34", "Твыкл<"},
-        {"ComboBox26", "Выход 1: канал температуры"},
-        {"Edit35", "Выход 1: темп.вкл. >"},
-        {"Edit36", "Выход 1: темп.выкл. <"},
-        {"ComboBox27", "Выход 1: тип выхода"},
-        {"ComboBox37", "Выход 1: сост. без нагр."},
-        {"ComboBox28", "Выход 2: канал температуры"},
-        {"Edit37", "Выход 2: темп.вкл. >"},
-        {"Edit38", "Выход 2: темп.выкл. <"},
-        {"ComboBox29", "Выход 2: тип выхода"},
-        {"ComboBox38", "Выход 2: сост. без нагр."},
-        {"ComboBox30", "Вход 1: тип входа"},
-        {"ComboBox31", "Вход 2: тип входа"},
-        {"ComboBox32", "Вход 3: тип входа"},
-        {"Edit41", "Давление в кубе: значение для АЦПmax, кПа"},
-        {"Edit42", "Давление в кубе: значение для АЦП512, кПа"},
-        {"Edit45", "Давление дополнительное: значение для АЦПmax, кПа"},
-        {"Edit46", "Давление дополнительное: значение для АЦП512, кПа"},
-    };
-    for (const auto& n : named)
-        if (auto* control = form.findChild<QWidget*>(QString::fromLatin1(n.control)))
-            control->setAccessibleName(QString::fromUtf8(n.name));
+    for (const WindowControl& row : WindowControls()) {
+        if (row.accessibleName.empty()) continue;
+        const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+        if (auto* control = form.findChild<QWidget*>(name))
+            control->setAccessibleName(QString::fromUtf8(row.accessibleName.data(),
+                                                         static_cast<qsizetype>(row.accessibleName.size())));
+    }
 
     // Every control gets the label on its left as its buddy: the name of an edit named by no table
     // then follows a caption the window rewrites, and a list is "labelled by" it (on Linux a list's

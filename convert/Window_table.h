@@ -53,7 +53,9 @@ struct WindowControl {
     int tab;               // 0..8, the page it stands on
     std::string_view name; // "Edit14"; empty for a caption the window never writes
     ControlKind kind;
-    std::string_view caption; // a label's or button's text; for an edit or list the label beside it
+    // A label's or button's text; for a control the label beside it or, where there is none, the
+    // heading above it; empty where the caption changes (Edit63 takes ComboBox23's item).
+    std::string_view caption;
     std::span<const std::string_view> items; // of a list
     int maxLength;                           // characters an edit takes; 0: no limit
     int tabOrder;                            // position in the Tab key's walk over all pages; -1: none

@@ -49,6 +49,15 @@ const QLabel* ShownCaptionOf(const QWidget* control) {
     return nullptr;
 }
 
+// A label of `text` beside or above `control`: in its parent or a panel holding it.
+bool CaptionNear(const QWidget* control, const QString& text) {
+    for (const QWidget* parent = control->parentWidget();
+         parent && !parent->objectName().startsWith(QStringLiteral("Tab")); parent = parent->parentWidget())
+        for (const QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == text && !label->isHidden()) return true;
+    return false;
+}
+
 class WindowTableTest : public WindowFixture {};
 
 TEST_F(WindowTableTest, EveryNamedRowIsThatWidgetInThatPlaceWithThoseItems) {
@@ -76,14 +85,15 @@ TEST_F(WindowTableTest, EveryNamedRowIsThatWidgetInThatPlaceWithThoseItems) {
                 table << Text(item);
             EXPECT_EQ(shown, table);
         }
-        if (row.kind == ControlKind::Edit || row.kind == ControlKind::List ||
-            row.kind == ControlKind::TypedList) {
-            const QLabel* caption = ShownCaptionOf(widget);
-            EXPECT_EQ(caption ? caption->text() : QString(), Text(row.caption));
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-            EXPECT_EQ(button->text(), Text(row.caption));
-        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             EXPECT_EQ(label->text(), Text(row.caption));
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+                   button && !button->text().isEmpty()) {
+            EXPECT_EQ(button->text(), Text(row.caption));
+        } else if (const QLabel* caption = ShownCaptionOf(widget)) {
+            EXPECT_EQ(caption->text(), Text(row.caption));
+        } else if (!row.caption.empty()) {
+            EXPECT_TRUE(CaptionNear(widget, Text(row.caption)));
         }
     }
 }
