@@ -179,15 +179,9 @@ protected:
 
 private:
     void SelectPageByUser(int index);
-    void BuildChannels();
-    void BuildStops();
-    void BuildHeater();
-    void BuildDisplay();
-    void BuildStage();
-    void BuildDiscrete();
-    void BuildPressure();
-    void BuildPid();
-    void BuildMqtt();
+    // Every page's panels, captions and controls, from the window table.
+    void BuildPages();
+    template <class Widget> void Take(Widget*& member, const char* name);
     void BuildSidePanel();
     void BuildTabBar();
     void SetTabOrder();
