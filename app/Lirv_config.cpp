@@ -336,6 +336,11 @@ template <class Widget> void TForm1::Take(Widget*& member, const char* name) {
     member = findChild<Widget*>(QString::fromLatin1(name));
 }
 
+QWidget* TForm1::ControlOf(const WindowControl& row) const {
+    const auto index = static_cast<size_t>(&row - WindowControls().data());
+    return index < tableControls_.size() ? tableControls_[index] : nullptr;
+}
+
 void TForm1::BuildPages() {
     std::map<std::string_view, QWidget*> parents;
     for (const WindowTab& tab : WindowTabs())
@@ -343,6 +348,7 @@ void TForm1::BuildPages() {
     const WindowControl* previous = nullptr;
     for (const WindowControl& row : WindowControls()) {
         QWidget* made = MakeControl(parents.at(row.place.parent), row, previous);
+        tableControls_.push_back(row.name.empty() ? nullptr : made);
         if (row.kind == ControlKind::Panel) parents[row.name] = made;
         previous = &row;
     }

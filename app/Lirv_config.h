@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 class ControllerPresence;
 class QButtonGroup;
 class QFrame;
+struct WindowControl;
 
 // The two status pictures of a send: index 0 success, index 1 failure.
 class TImageList {
@@ -171,6 +173,9 @@ public:
     TImageList ImageList1;
     QTimer* Timer1;
 
+    // The widget a row of the window table made; nullptr for an unnamed caption.
+    QWidget* ControlOf(const WindowControl& row) const;
+
     // The texts the calculation inputs show at start, with the regional separator; Button1 puts them back.
     void ShowCalcStartTexts();
 
@@ -188,6 +193,7 @@ private:
     void Wire();
 
     QButtonGroup* tabButtons_ = nullptr;
+    std::vector<QWidget*> tableControls_; // by row of the window table
 };
 
 extern TForm1* Form1;

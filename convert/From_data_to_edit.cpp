@@ -1,5 +1,7 @@
 #include "convert/From_data_to_edit.h"
 
+#include <string>
+
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -7,6 +9,8 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
+#include "convert/Window_table.h"
+#include "file/Tegi.h"
 
 namespace {
 
@@ -25,17 +29,6 @@ void ShowInteger(QLineEdit* edit, int64_t value) {
 void ShowTenths(QLineEdit* edit, int64_t value) {
     SetText(edit, TenthsText(value, DecimalSeparator()));
 }
-void ShowHundredths(QLineEdit* edit, int64_t value) {
-    SetText(edit, HundredthsText(value, DecimalSeparator()));
-}
-void ShowThousandths(QLineEdit* edit, int64_t value) {
-    SetText(edit, ThousandthsText(value, DecimalSeparator()));
-}
-
-template <size_t N> void ShowField(QLineEdit* edit, const uint8_t (&field)[N], size_t width) {
-    static_assert(N > 0);
-    SetText(edit, Cp1251FieldToUtf8(field, width < N ? width : N));
-}
 
 // An index with no item leaves the list without a selection.
 void ShowIndex(QComboBox* list, int64_t index) {
@@ -48,84 +41,79 @@ void ShowCheck(QCheckBox* box, int64_t value) {
     box->setChecked(value != 0);
 }
 
+// The entry a row's field names; a stage's fields in stage `stage` (0-based).
+const EntryInstance* EntryOf(const FieldRef& field, int stage) {
+    std::string section(field.section);
+    if (section.back() == 'x')
+        section.back() = static_cast<char>('1' + (field.item == 0 ? stage : field.item - 1));
+    const SectionInstance* instance = FindSection(section);
+    return instance ? FindEntry(*instance, field.tag) : nullptr;
+}
+
+// Shows every field of page `tab` that its reading rule shows alone; the others are left to the
+// page's routine. `stage`: the stage shown on the take-off page.
+void ShowPlainFields(TForm1& form, int tab, const DeviceConfig_t& cfg, int stage = 0) {
+    for (const WindowControl& row : WindowControls()) {
+        if (row.tab != tab || row.field.empty()) continue;
+        const EntryInstance* e = EntryOf(row.field, stage);
+        QWidget* control = form.ControlOf(row);
+        if (e == nullptr || control == nullptr) continue;
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        auto* list = qobject_cast<QComboBox*>(control);
+        switch (row.reading) {
+        case Reading::Number:
+            SetText(edit, ScaledText(FieldNumber(cfg, *e), row.decimals, DecimalSeparator()));
+            break;
+        case Reading::Code:
+            ShowIndex(list, FieldNumber(cfg, *e));
+            break;
+        case Reading::CodePlusOne:
+            ShowIndex(list, FieldNumber(cfg, *e) - 1);
+            break;
+        case Reading::Switch:
+            ShowIndex(list, FieldNumber(cfg, *e) != 0 ? 1 : 0);
+            break;
+        case Reading::Flag:
+            ShowCheck(qobject_cast<QCheckBox*>(control), FieldNumber(cfg, *e));
+            break;
+        case Reading::SensorId:
+            SetText(edit, SensorIdToText(FieldAddress(cfg, *e)));
+            break;
+        case Reading::Name:
+        case Reading::NetworkText:
+            SetText(edit, Cp1251FieldToUtf8(FieldAddress(cfg, *e), e->entry->width));
+            break;
+        case Reading::None:
+        case Reading::OutputType:
+        case Reading::PidUnit:
+        case Reading::EndCondition:
+            break;
+        }
+    }
+}
+
 } // namespace
 
 void ChannelsToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    const BTCH_t& s = cfg.BTCH;
-    ShowIndex(form.ComboBox9, int64_t{s.coun} - 1);
-    ShowIndex(form.ComboBox1, s.chde);
-    ShowIndex(form.ComboBox2, s.chve);
-    ShowIndex(form.ComboBox3, s.chni);
-    ShowIndex(form.ComboBox4, s.chku);
-    ShowIndex(form.ComboBox5, s.cha1);
-    ShowIndex(form.ComboBox6, s.cha2);
-    ShowIndex(form.ComboBox7, s.cha3);
-    ShowIndex(form.ComboBox8, s.cha4);
-    QLineEdit* const identifiers[ChannelCount] = {form.Edit2, form.Edit3, form.Edit4, form.Edit5,
-                                                  form.Edit6, form.Edit7, form.Edit8, form.Edit9};
-    for (int i = 0; i < ChannelCount; ++i)
-        SetText(identifiers[i], SensorIdToText(s.romx[i]));
-    ShowField(form.Edit10, s.nma1, NameWidth);
-    ShowField(form.Edit11, s.nma2, NameWidth);
-    ShowField(form.Edit12, s.nma3, NameWidth);
-    ShowField(form.Edit13, s.nma4, NameWidth);
+    ShowPlainFields(form, 0, cfg);
 }
 
 void StopsToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    const BFST_t& s = cfg.BFST;
-    ShowTenths(form.Edit14, s.fstk);
-    ShowTenths(form.Edit15, s.fstc);
-    ShowTenths(form.Edit16, s.fstd);
-    ShowIndex(form.ComboBox10, s.fsdi);
-    ShowInteger(form.Edit1, s.fsti);
-    ShowIndex(form.ComboBox11, int64_t{s.fsno} - 1);
-    ShowInteger(form.Edit17, s.fsui);
-    ShowHundredths(form.Edit18, s.fsp1);
-    ShowTenths(form.Edit69, s.fsa1);
-    ShowTenths(form.Edit70, s.fsa2);
-    ShowTenths(form.Edit71, s.fsa3);
-    ShowTenths(form.Edit72, s.fsa4);
+    ShowPlainFields(form, 1, cfg);
 }
 
 void HeaterToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    const BHEA_t& s = cfg.BHEA;
-    QLineEdit* const levels[LevelCount] = {form.Edit55, form.Edit56, form.Edit57, form.Edit58,
-                                           form.Edit59, form.Edit60, form.Edit61, form.Edit62};
-    for (int i = 0; i < LevelCount; ++i)
-        ShowTenths(levels[i], s.heux[i]);
-    ShowIndex(form.ComboBox12, s.hedi);
-    ShowIndex(form.ComboBox13, int64_t{s.hedu} - 1);
-    ShowIndex(form.ComboBox14, s.hevn);
-    ShowIndex(form.ComboBox15, int64_t{s.hetu} - 1);
-    ShowTenths(form.Edit19, s.hete);
-    ShowInteger(form.Edit20, s.hepw);
-    ShowIndex(form.ComboBox16, s.heno != 0 ? 1 : 0);
-    ShowThousandths(form.Edit21, s.hemf);
-    ShowTenths(form.Edit22, s.heof);
+    ShowPlainFields(form, 2, cfg);
 }
 
 void DisplayToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    ShowIndex(form.ComboBox17, cfg.BDIS.dico);
-    ShowIndex(form.ComboBox18, cfg.BDIS.dicu);
+    ShowPlainFields(form, 3, cfg);
 }
 
-void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg) {
-    if (index >= StageCount) return; // no such stage: nothing to show, and nothing read past the record
-    const BOTx_t& s = cfg.BOTx[index];
-    ShowIndex(form.ComboBox20, s.otkf);
-    ShowInteger(form.Edit31, s.otst);
-    ShowIndex(form.ComboBox22, s.otsm);
-    ShowInteger(form.Edit23, s.oper);
-    ShowTenths(form.Edit24, s.obes);
-    ShowTenths(form.Edit25, s.omis);
-    ShowTenths(form.Edit26, s.odos);
-    ShowInteger(form.Edit32, s.osrv);
-    ShowIndex(form.ComboBox21, s.ocvn);
-    ShowTenths(form.Edit27, s.ospc);
-    ShowTenths(form.Edit28, s.ostc);
-    ShowTenths(form.Edit29, s.ospd);
-    ShowTenths(form.Edit30, s.ostd);
-    ShowIndex(form.ComboBox23, s.omeo);
+namespace {
+
+// Edit63 shows the field ComboBox23 chooses, each in its own unit.
+void ShowEndCondition(TForm1& form, const BOTx_t& s) {
     switch (s.omeo) {
     case 0:
         ShowInteger(form.Edit63, s.opct);
@@ -149,80 +137,42 @@ void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg) {
         SetText(form.Edit63, {});
         break;
     }
-    ShowIndex(form.ComboBox24, s.onvo);
-    ShowIndex(form.ComboBox25, s.onva);
+}
+
+} // namespace
+
+void StageToEdit(TForm1& form, uint8_t index, const DeviceConfig_t& cfg) {
+    if (index >= StageCount) return; // no such stage: nothing to show, and nothing read past the record
+    ShowPlainFields(form, 4, cfg, index);
+    ShowEndCondition(form, cfg.BOTx[index]);
+    // The left heater list counts only while the right one names a level.
     const int level = form.ComboBox25->currentIndex();
     form.ComboBox24->setEnabled(level >= 1 && level <= 8);
-    ShowTenths(form.Edit33, s.oton);
-    ShowTenths(form.Edit34, s.otof);
-    ShowCheck(form.CheckBox2, s.ordo);
 }
 
 void DiscreteToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    struct Output {
-        QComboBox* channel;
-        QComboBox* type;
-        QLineEdit* on;
-        QLineEdit* off;
-        QComboBox* state;
-    };
-    const Output outputs[OutputCount] = {
-        {form.ComboBox26, form.ComboBox27, form.Edit35, form.Edit36, form.ComboBox37},
-        {form.ComboBox28, form.ComboBox29, form.Edit37, form.Edit38, form.ComboBox38},
-    };
-    for (int i = 0; i < OutputCount; ++i) {
-        const BDOx_t& s = cfg.BDOx[i];
-        ShowIndex(outputs[i].channel, s.doch);
-        ShowIndex(outputs[i].type, int64_t{s.doty} + 2 * int64_t{s.dooc});
-        ShowTenths(outputs[i].on, s.dotn);
-        ShowTenths(outputs[i].off, s.dotf);
-        ShowIndex(outputs[i].state, s.dost);
-    }
-    ShowCheck(form.CheckBox3, cfg.BPER.pron);
-    ShowInteger(form.Edit39, cfg.BPER.prfc);
-    ShowInteger(form.Edit40, cfg.BPER.prfp);
-    ShowIndex(form.ComboBox30, cfg.BDIx[0].dity);
-    ShowIndex(form.ComboBox31, cfg.BDIx[1].dity);
-    ShowIndex(form.ComboBox32, cfg.BDIx[2].dity);
+    ShowPlainFields(form, 5, cfg);
+    // One list for two fields: the contact type and whether it is inverted.
+    QComboBox* const types[OutputCount] = {form.ComboBox27, form.ComboBox29};
+    for (int i = 0; i < OutputCount; ++i)
+        ShowIndex(types[i], int64_t{cfg.BDOx[i].doty} + 2 * int64_t{cfg.BDOx[i].dooc});
 }
 
 void PressureToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    const BPSK_t& k = cfg.BPSK;
-    ShowIndex(form.ComboBox34, k.pst1);
-    ShowHundredths(form.Edit41, k.pshi);
-    ShowHundredths(form.Edit42, k.pslo);
-    ShowIndex(form.ComboBox33, k.psnk);
-    ShowTenths(form.Edit43, k.psot);
-    ShowHundredths(form.Edit44, k.psfx);
-    ShowCheck(form.CheckBox5, cfg.BPSA.psty);
-    ShowHundredths(form.Edit45, cfg.BPSA.pshi);
-    ShowHundredths(form.Edit46, cfg.BPSA.pslo);
+    ShowPlainFields(form, 6, cfg);
 }
 
 void PidToEdit(TForm1& form, const DeviceConfig_t& cfg) {
+    ShowPlainFields(form, 7, cfg);
     const BPID_t& s = cfg.BPID;
-    ShowIndex(form.ComboBox35, s.pdso);
     // A temperature channel is set in tenths of a degree, an analogue input in hundredths.
     const int decimals = s.pdso < 8 ? 1 : 2;
     SetText(form.Edit47, ScaledText(s.pdus, decimals, DecimalSeparator()));
     SetText(form.Edit54, ScaledText(s.pdse, decimals, DecimalSeparator()));
-    ShowHundredths(form.Edit48, s.pdkp);
-    ShowHundredths(form.Edit49, s.pdki);
-    ShowHundredths(form.Edit50, s.pdkd);
-    ShowInteger(form.Edit51, s.pdpd);
-    ShowInteger(form.Edit52, s.pdmx);
-    ShowInteger(form.Edit53, s.pdmn);
-    ShowIndex(form.ComboBox36, s.pdmd);
 }
 
 void MqttToEdit(TForm1& form, const DeviceConfig_t& cfg) {
-    const BMQT_t& s = cfg.BMQT;
-    ShowField(form.Edit73, s.mqlw, Text14Width);
-    ShowField(form.Edit74, s.mqpw, Text14Width);
-    ShowField(form.Edit75, s.mqsr, Text30Width);
-    ShowInteger(form.Edit76, s.mqpt);
-    ShowField(form.Edit77, s.mqlm, Text14Width);
-    ShowField(form.Edit78, s.mqpm, Text14Width);
+    ShowPlainFields(form, 8, cfg);
 }
 
 void FromDataToEdit(TForm1& form, const DeviceConfig_t& cfg) {

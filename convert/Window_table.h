@@ -16,13 +16,13 @@ enum class ControlKind : uint8_t {
     Button,
 };
 
-// How a control's value goes into its field when the window is read back.
+// How a control shows its field and how its value goes back into the field.
 enum class Reading : uint8_t {
     None,         // shows no field of the record
     Number,       // a decimal number: scaled by `decimals`, clamped to the field's bounds, truncated
-    Code,         // the position of the chosen item
-    CodePlusOne,  // the position of the chosen item plus one
-    TypedCode,    // the position of the item matching the typed text
+    Code,         // the position of the chosen item (of a typed list: of the item matching the text)
+    CodePlusOne,  // that position plus one
+    Switch,       // the position of the chosen item; shown as item 1 for any value but 0
     Flag,         // 1 when checked, else 0
     SensorId,     // sixteen hex digits
     Name,         // six cp1251 characters, blank-padded

@@ -64,11 +64,11 @@ TEST(WindowTable, EachReadingFitsItsControl) {
             break;
         case Reading::Code:
         case Reading::CodePlusOne:
+            EXPECT_TRUE(list);
+            break;
+        case Reading::Switch:
         case Reading::OutputType:
             EXPECT_EQ(row.kind, ControlKind::List);
-            break;
-        case Reading::TypedCode:
-            EXPECT_EQ(row.kind, ControlKind::TypedList);
             break;
         case Reading::Flag:
             EXPECT_EQ(row.kind, ControlKind::Check);
