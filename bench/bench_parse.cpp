@@ -14,7 +14,8 @@ namespace {
 
 constexpr size_t Big = size_t{64} << 20;
 
-std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::string>& pieces, const std::string& tail) {
+std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::string>& pieces,
+                            const std::string& tail) {
     std::vector<uint8_t> buf(head.begin(), head.end());
     buf.reserve(Big);
     for (size_t i = 0; buf.size() + tail.size() < Big; ++i) {
@@ -25,10 +26,29 @@ std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::stri
     return buf;
 }
 
-enum Input { Defaults, Random, AllOpenBrackets, RepeatedSectionOpenings, RepeatedEntryOpenings };
+enum Input {
+    Defaults,
+    Random,
+    AllOpenBrackets,
+    RepeatedSectionOpenings,
+    RepeatedEntryOpenings,
+    SectionCycle,
+    SectionCycleWithClosings,
+    NearMissNames,
+    AllOpenedThenPairs,
+    InputCount
+};
+
+std::string Opening(std::string_view name) {
+    return std::string("[").append(name).append("]");
+}
+std::string Closing(std::string_view name) {
+    return std::string("[/").append(name).append("]");
+}
 
 const std::vector<uint8_t>& Buffer(Input input) {
-    static std::array<std::vector<uint8_t>, 5> buffers;
+    static std::array<std::vector<uint8_t>, InputCount> buffers;
+    const Layout& layout = FileLayout();
     std::vector<uint8_t>& buf = buffers[input];
     if (!buf.empty()) return buf;
     switch (input) {
@@ -61,6 +81,55 @@ const std::vector<uint8_t>& Buffer(Input input) {
         buf = Repeat("[BTCH]\r", tags, "[/BTCH]\r\r");
         break;
     }
+    case SectionCycle: {
+        // Each section's opening tag, then the next one's, over and over: none ever closes.
+        std::vector<std::string> tags;
+        for (const SectionInstance& s : layout.sections)
+            tags.push_back(Opening(TagText(s.name)));
+        buf = Repeat("", tags, "");
+        break;
+    }
+    case SectionCycleWithClosings: {
+        // The same with the closing tags of the entries of each section between the openings.
+        std::vector<std::string> tags;
+        for (const SectionInstance& s : layout.sections) {
+            tags.push_back(Opening(TagText(s.name)));
+            tags.push_back(Closing(TagText(layout.entries[static_cast<size_t>(s.firstEntry)].tag)));
+        }
+        buf = Repeat("", tags, "");
+        break;
+    }
+    case NearMissNames: {
+        // Every name and tag with its last byte changed, as openings and closings, inside open sections.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        auto nearMiss = [&](std::string name) {
+            name[3] = static_cast<char>(name[3] ^ 0x01);
+            tags.push_back(Opening(name));
+            tags.push_back(Closing(name));
+        };
+        for (const SectionInstance& s : layout.sections)
+            nearMiss(std::string(TagText(s.name)));
+        for (const EntryInstance& e : layout.entries)
+            nearMiss(std::string(TagText(e.tag)));
+        buf = Repeat(head, tags, "");
+        break;
+    }
+    case AllOpenedThenPairs: {
+        // Every section opened and never closed, then every entry's tag pair in turn, over and over.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        for (const EntryInstance& e : layout.entries)
+            tags.push_back(Opening(TagText(e.tag)) + Closing(TagText(e.tag)));
+        buf = Repeat(head, tags, "");
+        break;
+    }
+    case InputCount:
+        break;
     }
     return buf;
 }
@@ -70,7 +139,8 @@ const std::vector<uint8_t>& Buffer(Input input) {
 void MemchrPass(benchmark::State& state, Input input) {
     const std::vector<uint8_t>& buf = Buffer(input);
     std::array<bool, 256> present{};
-    for (const uint8_t b : buf) present[b] = true;
+    for (const uint8_t b : buf)
+        present[b] = true;
     int target = '[';
     for (int c = 0; c < 256; ++c)
         if (!present[static_cast<size_t>(c)]) target = c;
@@ -78,7 +148,8 @@ void MemchrPass(benchmark::State& state, Input input) {
         size_t hits = 0;
         const uint8_t* p = buf.data();
         const uint8_t* end = p + buf.size();
-        while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p))))) ++hits, ++p;
+        while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p)))))
+            ++hits, ++p;
         benchmark::DoNotOptimize(hits);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
@@ -95,7 +166,7 @@ void ParseBuffer(benchmark::State& state, Input input) {
 }
 
 #define LIRV_PAIR(input)                                                                                     \
-    BENCHMARK_CAPTURE(ParseBuffer, input, input)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK_CAPTURE(ParseBuffer, input, input)->Unit(benchmark::kMillisecond);                             \
     BENCHMARK_CAPTURE(MemchrPass, input, input)->Unit(benchmark::kMillisecond)
 
 LIRV_PAIR(Defaults)->Unit(benchmark::kMicrosecond);
@@ -103,6 +174,10 @@ LIRV_PAIR(Random);
 LIRV_PAIR(AllOpenBrackets);
 LIRV_PAIR(RepeatedSectionOpenings);
 LIRV_PAIR(RepeatedEntryOpenings);
+LIRV_PAIR(SectionCycle);
+LIRV_PAIR(SectionCycleWithClosings);
+LIRV_PAIR(NearMissNames);
+LIRV_PAIR(AllOpenedThenPairs);
 
 } // namespace
 
