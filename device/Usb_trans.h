@@ -50,11 +50,19 @@ public:
     // True when the device took the whole report.
     virtual bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) = 0;
     virtual void close(Handle handle) = 0;
+    // Starts noticing HID interfaces that come or go, for the length of one Send command; false when
+    // this backend cannot, and then every scan enumerates.
+    virtual bool watch() { return false; }
+    // Whether the set of HID interfaces may have changed since watch() or the previous call.
+    virtual bool changed() { return true; }
+    virtual void unwatch() {}
 };
 
 // The hidapi (hidraw) backend; unavailable when hid_init fails. It lists the interfaces from sysfs,
 // which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
+// It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
+// or events lost, counts as a change.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
 
 // A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
@@ -70,20 +78,19 @@ struct HidDeviceName {
 };
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name);
 
-template <class Message>
-class HIDLibrary {
+template <class Message> class HIDLibrary {
 public:
     // Report id 0 first: the controller's reports carry no report id.
     static constexpr std::size_t ReportSize = sizeof(Message) + 1;
 
     explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
-        if (backend && backend->available())
-            backend_ = std::move(backend);
+        if (backend && backend->available()) backend_ = std::move(backend);
     }
     HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
         if (this != &other) {
             release();
+            unwatch();
             backend_ = std::move(other.backend_);
             devicePaths_ = std::move(other.devicePaths_);
             descriptions_ = std::move(other.descriptions_);
@@ -92,6 +99,10 @@ public:
             holds_ = std::exchange(other.holds_, 0);
             held_ = std::exchange(other.held_, nullptr);
             heldPath_ = std::move(other.heldPath_);
+            watching_ = std::exchange(other.watching_, false);
+            kept_ = std::exchange(other.kept_, false);
+            keptPaths_ = std::move(other.keptPaths_);
+            keptInterfaces_ = other.keptInterfaces_;
         }
         return *this;
     }
@@ -101,13 +112,19 @@ public:
 
     // For the length of one Send command the controller stays open beside the handles that every
     // message opens and closes: the kernel's USB HID driver settles for 50 ms whenever a device is
-    // opened while no one has it open, which would cost that much for every open of the walk.
+    // opened while no one has it open, which would cost that much for every open of the walk. And a
+    // scan gives the result of the one before while the backend has seen no interface come or go
+    // since, no candidate failed to open, and no write failed: a send of all tabs then enumerates once.
     class Hold {
     public:
-        explicit Hold(HIDLibrary& library) : library_(library) { ++library_.holds_; }
+        explicit Hold(HIDLibrary& library) : library_(library) {
+            if (library_.holds_++ == 0) library_.watch();
+        }
         ~Hold() {
-            if (--library_.holds_ == 0)
+            if (--library_.holds_ == 0) {
                 library_.release();
+                library_.unwatch();
+            }
         }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
@@ -119,14 +136,24 @@ public:
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
         devicePaths_.clear();
-        if (!backend_)
-            return 0;
+        if (!backend_) return 0;
+        // Asked before enumerating, so that a change during the enumeration shows at the next scan.
+        if (watching_ && !backend_->changed() && kept_) {
+            devicePaths_ = keptPaths_;
+            return keptInterfaces_;
+        }
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
+        bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
-            if (!IsLirvCandidate(info))
-                continue;
+            if (!IsLirvCandidate(info)) continue;
             descriptions_[info.path] = readDescription(info.path);
+            opened = opened && openErrors_.count(info.path) == 0;
             devicePaths_.push_back(info.path);
+        }
+        kept_ = watching_ && opened;
+        if (kept_) {
+            keptPaths_ = devicePaths_;
+            keptInterfaces_ = present.interfaces;
         }
         return present.interfaces;
     }
@@ -134,8 +161,7 @@ public:
     bool select(unsigned i) {
         if (devicePaths_.size() < std::size_t{i} + 1) {
             scan();
-            if (devicePaths_.size() < std::size_t{i} + 1)
-                return false;
+            if (devicePaths_.size() < std::size_t{i} + 1) return false;
         }
         currentPath_ = devicePaths_[i];
         return true;
@@ -156,22 +182,23 @@ public:
         // A node the latest scan did not list as a candidate may belong to another device by now.
         if (!found || std::find(devicePaths_.begin(), devicePaths_.end(), currentPath_) == devicePaths_.end())
             return false;
-        if (holds_ && heldPath_ != currentPath_)
-            hold(currentPath_);
+        if (holds_ && heldPath_ != currentPath_) hold(currentPath_);
         return write(message);
     }
 
     bool write(const Message& message) {
-        if (!backend_)
-            return false;
+        if (!backend_) return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
-        if (!h)
+        if (!h) {
+            failed(true);
             return false;
+        }
         uint8_t report[ReportSize] = {};
         std::memcpy(report + 1, &message, sizeof(Message));
         const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
         backend_->close(h);
+        if (!ok) failed(false);
         return ok;
     }
 
@@ -192,8 +219,7 @@ private:
         }
         openErrors_.erase(path);
         std::string text = HidStringToCp1251(backend_->manufacturerString(h));
-        if (text.size() > 2)
-            text += ' ' + HidStringToCp1251(backend_->productString(h));
+        if (text.size() > 2) text += ' ' + HidStringToCp1251(backend_->productString(h));
         if (holds_ && heldPath_.empty() && text == LirvDescription)
             hold(path); // while this handle is still open, so the held one costs no settling
         backend_->close(h);
@@ -202,19 +228,35 @@ private:
 
     void hold(const std::string& path) {
         release();
-        if (!backend_)
-            return;
+        if (!backend_) return;
         std::string error;
         held_ = backend_->open(path, error);
-        if (held_)
-            heldPath_ = path;
+        if (held_) heldPath_ = path;
     }
 
     void release() {
-        if (held_ && backend_)
-            backend_->close(held_);
+        if (held_ && backend_) backend_->close(held_);
         held_ = nullptr;
         heldPath_.clear();
+    }
+
+    void watch() {
+        watching_ = backend_ && backend_->watch();
+        kept_ = false;
+    }
+
+    void unwatch() {
+        if (watching_) backend_->unwatch();
+        watching_ = false;
+        kept_ = false;
+        keptPaths_.clear();
+    }
+
+    // The device may have gone: the next scan enumerates. When it could not even be opened, the held
+    // handle may belong to a device that has gone and is given up (the next scan or send takes a new one).
+    void failed(bool unopened) {
+        kept_ = false;
+        if (unopened && holds_) release();
     }
 
     std::unique_ptr<HidBackend> backend_;
@@ -225,6 +267,10 @@ private:
     int holds_ = 0;
     HidBackend::Handle held_ = nullptr;
     std::string heldPath_;
+    bool watching_ = false;
+    bool kept_ = false; // keptPaths_ and keptInterfaces_ are the latest scan's, and still hold
+    std::vector<std::string> keptPaths_;
+    unsigned keptInterfaces_ = 0;
 };
 
 // The one transport of the run over hidapi; constructed by its first use, which the program makes

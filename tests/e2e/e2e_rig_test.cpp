@@ -20,8 +20,7 @@ const std::string Results = RIG_RESULTS_DIR;
 
 std::optional<std::string> Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -38,7 +37,7 @@ std::string Hex(const Report& r) {
 // What one attached device program saw.
 struct Device {
     std::vector<Report> reports;
-    std::size_t trailingBytes = 0; // bytes of a report that was not 41 bytes long
+    std::size_t trailingBytes = 0;       // bytes of a report that was not 41 bytes long
     std::vector<std::string> setReports; // "SET_REPORT" lines of its log
 };
 
@@ -60,8 +59,7 @@ protected:
     static Scenario Run(const std::string& name) {
         Scenario s;
         const std::string dir = Results + "/" + name;
-        if (const auto status = Slurp(dir + "/status"))
-            s.status = std::stoi(*status);
+        if (const auto status = Slurp(dir + "/status")) s.status = std::stoi(*status);
         s.stdoutText = Slurp(dir + "/stdout").value_or("");
         s.stderrText = Slurp(dir + "/stderr").value_or("");
         if (!s.status)
@@ -85,8 +83,7 @@ protected:
         d.trailingBytes = bytes.size() % 41;
         std::istringstream log(Slurp(dir + "/device.log").value_or(""));
         for (std::string line; std::getline(log, line);)
-            if (line.rfind("SET_REPORT", 0) == 0)
-                d.setReports.push_back(line);
+            if (line.rfind("SET_REPORT", 0) == 0) d.setReports.push_back(line);
         return d;
     }
 
@@ -187,8 +184,7 @@ TEST_F(RigResults, OnlyTheControllerReceivesWhenALookAlikeIsAttachedToo) {
 std::string LineNaming(const std::string& text, const std::string& path) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (!path.empty() && line.find(path + " ") != std::string::npos)
-            return line;
+        if (!path.empty() && line.find(path + " ") != std::string::npos) return line;
     return {};
 }
 
@@ -283,8 +279,7 @@ TEST_F(RigResults, ManyFailingSendsLeaveNoDescriptorOpen) {
     std::vector<Report> want;
     const std::vector<Report> all = DisplayTabSends(values, 200);
     for (std::size_t i = 0; i < all.size(); ++i)
-        if ((i + 1) % 3 != 0)
-            want.push_back(all[i]);
+        if ((i + 1) % 3 != 0) want.push_back(all[i]);
     ExpectReports(DeviceOf("repeat-refused", "lirv").reports, want);
     EXPECT_TRUE(DeviceOf("repeat-refused", "look").setReports.empty());
 }
@@ -296,8 +291,36 @@ TEST_F(RigResults, TheDeviceLeavingDuringASendIsAFailureNotAHang) {
     const std::vector<Report> all = rig::ExpectedAllTabs(values, true, number);
     ASSERT_GE(lirv.reports.size(), 10u);
     ASSERT_LT(lirv.reports.size(), all.size());
-    ExpectReports(lirv.reports, std::vector<Report>(all.begin(), all.begin() +
-                                                                  static_cast<std::ptrdiff_t>(lirv.reports.size())));
+    ExpectReports(lirv.reports, std::vector<Report>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(
+                                                                                   lirv.reports.size())));
+}
+
+// Within one command the transport finds the controller again once it is back: every message before
+// the unplugging and from some point after it is accepted, each received as built, in order.
+TEST_F(RigResults, ControllerPluggedInAgainDuringACommandIsFoundAgain) {
+    const Scenario run = Run("replug");
+    unsigned messages = 0, accepted = 0, failed = 0;
+    ASSERT_EQ(std::sscanf(run.stdoutText.c_str(), "messages %u accepted %u failed %u", &messages, &accepted,
+                          &failed),
+              3)
+        << Describe(run);
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    EXPECT_GT(failed, 0u);
+    std::vector<unsigned> indices;
+    const std::size_t list = run.stdoutText.find("accepted:");
+    ASSERT_NE(list, std::string::npos) << Describe(run);
+    std::istringstream in(run.stdoutText.substr(list + 9));
+    for (unsigned i = 0; in >> i;)
+        indices.push_back(i);
+    ASSERT_EQ(indices.size(), accepted);
+    ASSERT_GE(indices.size(), 30u);
+    for (unsigned i = 0; i < 10; ++i)
+        EXPECT_EQ(indices[i], i + 1) << "the first ten went before the unplugging";
+    const std::vector<Report> all = DisplayTabSends(values, static_cast<int>(messages));
+    std::vector<Report> want;
+    for (const unsigned i : indices)
+        want.push_back(all[i - 1]);
+    ExpectReports(DeviceOf("replug", "lirv").reports, want);
 }
 
 } // namespace

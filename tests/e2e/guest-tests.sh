@@ -72,4 +72,9 @@ attach lirv 0 "$OUT/unbind/lirv" --unbind-after 10 &&
   run_in "$OUT/unbind" 120 $SEND --voltmeter
 detach lirv
 
+# The controller leaves the bus after the 10th report of one command and comes back 300 ms later.
+attach lirv 0 "$OUT/replug/lirv" --unbind-after 10 --rebind-after 300 --rebind-udc dummy_udc.0 &&
+  run_in "$OUT/replug" 120 "$RIG_REPLUG" 30
+detach lirv
+
 touch "$OUT/finished"

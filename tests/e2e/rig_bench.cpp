@@ -1,5 +1,5 @@
-// Speed of a send in the rig, beside the floor of the same boot: 42 feature reports on one handle
-// that is already open.
+// Speed of a send in the rig, beside the floor of the same boot: one cold open of the controller (the
+// kernel's USB HID driver settles for 50 ms on a first open), 42 feature reports on that handle, close.
 //   rig_bench [--figures=FILE] [benchmark flags]
 // FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time).
 #include "device/Sender_to_lirv.h"
@@ -28,21 +28,21 @@ std::string ControllerPath() {
 
 void Floor(benchmark::State& state) {
     const std::string path = ControllerPath();
-    hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
-    if (!h) {
-        state.SkipWithError("no controller to open");
-        return;
-    }
     uint8_t report[MessageSize + 1] = {};
     report[4] = MessageKindByte;
     for (auto _ : state) {
+        hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
+        if (!h) {
+            state.SkipWithError("no controller to open");
+            return;
+        }
         for (int i = 0; i < 42; ++i) {
             report[2] = static_cast<uint8_t>(i);
             if (hid_send_feature_report(h, report, sizeof report) != static_cast<int>(sizeof report))
                 state.SkipWithError("a feature report was refused");
         }
+        hid_close(h);
     }
-    hid_close(h);
 }
 
 // The parts of one message's cost: hidapi's listing of every HID interface, opening the controller.
@@ -98,7 +98,7 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
     }
 }
 
-BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Floor)->Name("floor_open_42_reports")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 #define RIG_PART(name) Name(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
 BENCHMARK(EnumerateAll)->RIG_PART("enumerate_all");
 BENCHMARK_CAPTURE(OpenClose, plain, false, false)->RIG_PART("open_close");
