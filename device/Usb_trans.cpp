@@ -44,20 +44,25 @@ std::string WideToUtf8(const wchar_t* text) {
 const char* const HidrawClassDir = "/sys/class/hidraw";
 const char* const HidBusDir = "/sys/bus/hid/devices";
 
-template <class Each> void ForEachEntry(const std::string& dir, Each each) {
+template <class Each>
+void ForEachEntry(const std::string& dir, Each each) {
     DIR* d = opendir(dir.c_str());
-    if (!d) return;
+    if (!d)
+        return;
     while (const dirent* e = readdir(d))
-        if (e->d_name[0] != '.') each(std::string_view(e->d_name));
+        if (e->d_name[0] != '.')
+            each(std::string_view(e->d_name));
     closedir(d);
 }
 
 std::optional<unsigned> HidrawNumber(std::string_view node) {
     constexpr std::string_view prefix = "hidraw";
-    if (!node.starts_with(prefix) || node.size() == prefix.size()) return std::nullopt;
+    if (!node.starts_with(prefix) || node.size() == prefix.size())
+        return std::nullopt;
     unsigned n = 0;
     for (char c : node.substr(prefix.size())) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (c < '0' || c > '9')
+            return std::nullopt;
         n = n * 10 + static_cast<unsigned>(c - '0');
     }
     return n;
@@ -73,7 +78,8 @@ bool AboutHid(std::string_view event) {
         if (field.starts_with("SUBSYSTEM=")) {
             subsystem = true;
             const std::string_view name = field.substr(10);
-            if (name == "hid" || name == "hidraw") return true;
+            if (name == "hid" || name == "hidraw")
+                return true;
         }
         start = end + 1;
     }
@@ -85,10 +91,13 @@ public:
     HidapiBackend() : ready_(hid_init() == 0) {}
     ~HidapiBackend() override { unwatch(); }
 
+    bool available() const override { return ready_; }
+
     bool watch() override {
         unwatch();
         monitor_ = socket(AF_NETLINK, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
-        if (monitor_ < 0) return false;
+        if (monitor_ < 0)
+            return false;
         sockaddr_nl address{};
         address.nl_family = AF_NETLINK;
         address.nl_groups = 1; // the kernel's own events: they need no udev daemon
@@ -101,16 +110,20 @@ public:
 
     // Reads every event that waits; a read error other than "none left" may have lost some.
     bool changed() override {
-        if (monitor_ < 0) return true;
+        if (monitor_ < 0)
+            return true;
         bool any = false;
         char event[8192];
         for (;;) {
             const ssize_t n = recv(monitor_, event, sizeof event, MSG_DONTWAIT);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR)
+                continue;
             if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    break;
                 any = true;
-                if (errno != ENOBUFS) break;
+                if (errno != ENOBUFS)
+                    break;
                 continue;
             }
             any = any || AboutHid(std::string_view(event, static_cast<std::size_t>(n)));
@@ -119,11 +132,10 @@ public:
     }
 
     void unwatch() override {
-        if (monitor_ >= 0) ::close(monitor_);
+        if (monitor_ >= 0)
+            ::close(monitor_);
         monitor_ = -1;
     }
-
-    bool available() const override { return ready_; }
 
     // Every hidraw node counts; only devices with the asked ids are looked into.
     HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
@@ -138,7 +150,8 @@ public:
         std::vector<Found> found;
         ForEachEntry(HidBusDir, [&](std::string_view name) {
             const std::optional<HidDeviceName> id = ParseHidDeviceName(name);
-            if (!id || id->vendorId != vendorId || id->productId != productId) return;
+            if (!id || id->vendorId != vendorId || id->productId != productId)
+                return;
             const std::string instance(name);
             ForEachEntry(std::string(HidBusDir) + "/" + instance + "/hidraw", [&](std::string_view node) {
                 if (const std::optional<unsigned> n = HidrawNumber(node))
@@ -152,7 +165,8 @@ public:
         for (const Found& f : found) {
             result.matching.push_back({f.path, vendorId, productId});
             instanceOf_[f.path] = f.instance;
-            if (const auto it = strings_.find(f.instance); it != strings_.end()) kept.insert(*it);
+            if (const auto it = strings_.find(f.instance); it != strings_.end())
+                kept.insert(*it);
         }
         strings_ = std::move(kept); // devices that went take their strings with them
         return result;
@@ -162,7 +176,8 @@ public:
         hid_device* dev = hid_open_path(path.c_str());
         if (!dev) {
             error = WideToUtf8(hid_error(nullptr));
-            if (error.empty()) error = "cannot open " + path;
+            if (error.empty())
+                error = "cannot open " + path;
             return nullptr;
         }
         const auto it = instanceOf_.find(path);
@@ -210,7 +225,8 @@ private:
         if (read(open->dev, buf, HidStringChars) != 0)
             return std::nullopt; // a failed read is tried again next time
         std::wstring text(buf);
-        if (!open->instance.empty()) strings_[open->instance].*which = text;
+        if (!open->instance.empty())
+            strings_[open->instance].*which = text;
         return text;
     }
 
@@ -222,17 +238,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<HidBackend> MakeHidapiBackend() {
-    return std::make_unique<HidapiBackend>();
-}
+std::unique_ptr<HidBackend> MakeHidapiBackend() { return std::make_unique<HidapiBackend>(); }
 
 std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
-    if (!text) return {};
+    if (!text)
+        return {};
     std::string out;
     out.reserve(text->size());
     for (wchar_t c : *text) {
         const std::optional<uint8_t> b = CodePointToCp1251(static_cast<char32_t>(c));
-        if (!b) return {};
+        if (!b)
+            return {};
         out += static_cast<char>(*b);
     }
     return out;
@@ -240,12 +256,14 @@ std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
 
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name) {
     // BBBB:VVVV:PPPP.NNNN, upper-case hexadecimal
-    if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.') return std::nullopt;
+    if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.')
+        return std::nullopt;
     uint16_t part[3] = {};
     for (int i = 0; i < 3; ++i) {
         const char* first = name.data() + 5 * i;
         const auto [end, ec] = std::from_chars(first, first + 4, part[i], 16);
-        if (ec != std::errc() || end != first + 4) return std::nullopt;
+        if (ec != std::errc() || end != first + 4)
+            return std::nullopt;
     }
     return HidDeviceName{part[0], part[1], part[2]};
 }

@@ -78,13 +78,15 @@ struct HidDeviceName {
 };
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name);
 
-template <class Message> class HIDLibrary {
+template <class Message>
+class HIDLibrary {
 public:
     // Report id 0 first: the controller's reports carry no report id.
     static constexpr std::size_t ReportSize = sizeof(Message) + 1;
 
     explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
-        if (backend && backend->available()) backend_ = std::move(backend);
+        if (backend && backend->available())
+            backend_ = std::move(backend);
     }
     HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
@@ -118,7 +120,8 @@ public:
     class Hold {
     public:
         explicit Hold(HIDLibrary& library) : library_(library) {
-            if (library_.holds_++ == 0) library_.watch();
+            if (library_.holds_++ == 0)
+                library_.watch();
         }
         ~Hold() {
             if (--library_.holds_ == 0) {
@@ -136,7 +139,8 @@ public:
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
         devicePaths_.clear();
-        if (!backend_) return 0;
+        if (!backend_)
+            return 0;
         // Asked before enumerating, so that a change during the enumeration shows at the next scan.
         if (watching_ && !backend_->changed() && kept_) {
             devicePaths_ = keptPaths_;
@@ -145,7 +149,8 @@ public:
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
         bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
-            if (!IsLirvCandidate(info)) continue;
+            if (!IsLirvCandidate(info))
+                continue;
             descriptions_[info.path] = readDescription(info.path);
             opened = opened && openErrors_.count(info.path) == 0;
             devicePaths_.push_back(info.path);
@@ -161,7 +166,8 @@ public:
     bool select(unsigned i) {
         if (devicePaths_.size() < std::size_t{i} + 1) {
             scan();
-            if (devicePaths_.size() < std::size_t{i} + 1) return false;
+            if (devicePaths_.size() < std::size_t{i} + 1)
+                return false;
         }
         currentPath_ = devicePaths_[i];
         return true;
@@ -182,12 +188,14 @@ public:
         // A node the latest scan did not list as a candidate may belong to another device by now.
         if (!found || std::find(devicePaths_.begin(), devicePaths_.end(), currentPath_) == devicePaths_.end())
             return false;
-        if (holds_ && heldPath_ != currentPath_) hold(currentPath_);
+        if (holds_ && heldPath_ != currentPath_)
+            hold(currentPath_);
         return write(message);
     }
 
     bool write(const Message& message) {
-        if (!backend_) return false;
+        if (!backend_)
+            return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
         if (!h) {
@@ -198,7 +206,8 @@ public:
         std::memcpy(report + 1, &message, sizeof(Message));
         const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
         backend_->close(h);
-        if (!ok) failed(false);
+        if (!ok)
+            failed(false);
         return ok;
     }
 
@@ -219,7 +228,8 @@ private:
         }
         openErrors_.erase(path);
         std::string text = HidStringToCp1251(backend_->manufacturerString(h));
-        if (text.size() > 2) text += ' ' + HidStringToCp1251(backend_->productString(h));
+        if (text.size() > 2)
+            text += ' ' + HidStringToCp1251(backend_->productString(h));
         if (holds_ && heldPath_.empty() && text == LirvDescription)
             hold(path); // while this handle is still open, so the held one costs no settling
         backend_->close(h);
@@ -228,14 +238,17 @@ private:
 
     void hold(const std::string& path) {
         release();
-        if (!backend_) return;
+        if (!backend_)
+            return;
         std::string error;
         held_ = backend_->open(path, error);
-        if (held_) heldPath_ = path;
+        if (held_)
+            heldPath_ = path;
     }
 
     void release() {
-        if (held_ && backend_) backend_->close(held_);
+        if (held_ && backend_)
+            backend_->close(held_);
         held_ = nullptr;
         heldPath_.clear();
     }
@@ -246,7 +259,8 @@ private:
     }
 
     void unwatch() {
-        if (watching_) backend_->unwatch();
+        if (watching_)
+            backend_->unwatch();
         watching_ = false;
         kept_ = false;
         keptPaths_.clear();
@@ -256,7 +270,8 @@ private:
     // handle may belong to a device that has gone and is given up (the next scan or send takes a new one).
     void failed(bool unopened) {
         kept_ = false;
-        if (unopened && holds_) release();
+        if (unopened && holds_)
+            release();
     }
 
     std::unique_ptr<HidBackend> backend_;
