@@ -24,7 +24,8 @@ std::string EntryName(const EntryInstance& e) {
 
 class Finder : public LoadObserver {
 public:
-    Finder(const uint8_t* bytes, const LocatedFile& found, const DeviceConfig_t& cfg) : bytes_(bytes), found_(found), cfg_(cfg) {}
+    Finder(const uint8_t* bytes, const LocatedFile& found, const DeviceConfig_t& cfg)
+        : bytes_(bytes), found_(found), cfg_(cfg) {}
 
     std::vector<std::string> findings;
     // Lines whose end needs the record as it stands after the load.
