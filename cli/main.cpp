@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/CommandSupport.h"
 
 #include <QCoreApplication>
 
@@ -10,5 +11,9 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     CommandIo io{out, err};
-    return RunLirvctl(QCoreApplication::arguments(), io);
+    // From argv itself: arguments() decodes them as UTF-8 and would change a file name that is not.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << ArgumentFromBytes(argv[i]);
+    return RunLirvctl(arguments, io);
 }

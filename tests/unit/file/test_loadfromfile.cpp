@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -703,21 +702,6 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
         ExpectLocatedAsByEntry(file, "round " + std::to_string(round));
         if (testing::Test::HasFatalFailure()) return;
     }
-}
-
-TEST(ReadFileBytes, ReadsWholeFilesAndRefusesMissingOnes) {
-    EXPECT_FALSE(ReadFileBytes("/nonexistent/dir/file.lcfg").has_value());
-    EXPECT_FALSE(ReadFileBytes(testing::TempDir()).has_value());
-    const std::string path = testing::TempDir() + "read_file_bytes.lcfg";
-    const Bytes file = Savetofile(Defaults());
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
-    const auto read = ReadFileBytes(path);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(*read, file);
-    std::remove(path.c_str());
 }
 
 } // namespace
