@@ -1,4 +1,5 @@
 // Parse speed against its floor, one memchr pass over the same bytes, both timed in each iteration.
+#include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 
@@ -204,6 +205,24 @@ LIRV_PARSE(SectionAlternation);
 LIRV_PARSE(SectionCycleWithClosings);
 LIRV_PARSE(NearMissNames);
 LIRV_PARSE(AllOpenedThenPairs);
+
+// What every write now costs before the file is touched: the writer alone, and the writer with the
+// load-back check (write, load, compare every field).
+void WriteOnly(benchmark::State& state) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Savetofile(cfg));
+}
+BENCHMARK(WriteOnly)->Unit(benchmark::kMicrosecond);
+
+void WriteAndLoadBack(benchmark::State& state) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileBytesThatLoadBack(cfg));
+}
+BENCHMARK(WriteAndLoadBack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,22 +8,9 @@ QString UdevRuleAdvice() {
         "To let the user at the machine open the controller, install the udev rule "
         "60-lirv-controller.rules (the package puts it in /usr/lib/udev/rules.d; from the source tree: "
         "sudo install -m 0644 packaging/60-lirv-controller.rules /etc/udev/rules.d/), then run "
-        "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in again.\n");
+        "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in "
+        "again.\n");
 }
-
-namespace {
-// Device strings come from the device: show control characters as codes, never send them to the terminal.
-QString Printable(const QString& text) {
-    QString shown;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-} // namespace
 
 QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {
     const auto& paths = transport.devicePaths();
@@ -35,13 +22,16 @@ QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interface
                        .arg(LirvProductId, 4, 16, QLatin1Char('0'));
     for (const std::string& path : paths) {
         const auto found = transport.descriptions().find(path);
-        const std::string description = found == transport.descriptions().end() ? std::string() : found->second;
+        const std::string description =
+            found == transport.descriptions().end() ? std::string() : found->second;
+        // Device strings come from the device: control characters as codes, never to the terminal.
         const QString shown = Printable(QString::fromStdString(
             Cp1251ToUtf8(reinterpret_cast<const uint8_t*>(description.data()), description.size())));
-        text += QStringLiteral("%1  \"%2\"  ").arg(QString::fromStdString(path), shown);
+        text += QStringLiteral("%1  \"%2\"  ").arg(Printable(QString::fromStdString(path)), shown);
         if (description == LirvDescription) {
             text += QStringLiteral("the controller\n");
-        } else if (const auto error = transport.openErrors().find(path); error != transport.openErrors().end()) {
+        } else if (const auto error = transport.openErrors().find(path);
+                   error != transport.openErrors().end()) {
             text += QStringLiteral("cannot be opened: %1\n").arg(QString::fromStdString(error->second));
         } else {
             text += QStringLiteral("not the controller\n");
@@ -52,14 +42,14 @@ QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interface
 
 int RunDevices(const QStringList& arguments, CommandIo& io) {
     const QString name = QStringLiteral("devices");
-    CommandParser command(name,
-                          QStringLiteral("Lists every HID interface with the controller's vendor and product id: its "
-                                         "path, its description (manufacturer and product string) and whether it is "
-                                         "the controller. For one that cannot be opened it gives the system's reason. "
-                                         "Exit status 0 when the controller is among them, 1 when it is not."),
-                          {});
-    if (const auto exit = command.parse(arguments, io))
-        return *exit;
+    CommandParser command(
+        name,
+        QStringLiteral("Lists every HID interface with the controller's vendor and product id: its "
+                       "path, its description (manufacturer and product string) and whether it is "
+                       "the controller. For one that cannot be opened it gives the system's reason. "
+                       "Exit status 0 when the controller is among them, 1 when it is not."),
+        {});
+    if (const auto exit = command.parse(arguments, io)) return *exit;
 
     HIDLibrary<DataUSB_t>& transport = LirvUsb();
     if (!transport.available()) {
@@ -74,8 +64,7 @@ int RunDevices(const QStringList& arguments, CommandIo& io) {
         controller = controller || transport.descriptions().at(path) == LirvDescription;
         locked = locked || transport.openErrors().count(path) != 0;
     }
-    if (locked)
-        io.out << UdevRuleAdvice();
+    if (locked) io.out << UdevRuleAdvice();
     io.out.flush();
     return controller ? ExitOk : ExitFailure;
 }
