@@ -103,7 +103,6 @@ public:
             heldPath_ = std::move(other.heldPath_);
             watching_ = std::exchange(other.watching_, false);
             kept_ = std::exchange(other.kept_, false);
-            keptPaths_ = std::move(other.keptPaths_);
             keptInterfaces_ = other.keptInterfaces_;
         }
         return *this;
@@ -138,14 +137,13 @@ public:
 
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
+        // Asked before enumerating, so that a change during the enumeration shows at the next scan;
+        // only a scan changes the list, so it still is the kept one.
+        if (backend_ && watching_ && !backend_->changed() && kept_)
+            return keptInterfaces_;
         devicePaths_.clear();
         if (!backend_)
             return 0;
-        // Asked before enumerating, so that a change during the enumeration shows at the next scan.
-        if (watching_ && !backend_->changed() && kept_) {
-            devicePaths_ = keptPaths_;
-            return keptInterfaces_;
-        }
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
         bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
@@ -156,10 +154,7 @@ public:
             devicePaths_.push_back(info.path);
         }
         kept_ = watching_ && opened;
-        if (kept_) {
-            keptPaths_ = devicePaths_;
-            keptInterfaces_ = present.interfaces;
-        }
+        keptInterfaces_ = present.interfaces;
         return present.interfaces;
     }
 
@@ -263,7 +258,6 @@ private:
             backend_->unwatch();
         watching_ = false;
         kept_ = false;
-        keptPaths_.clear();
     }
 
     // The device may have gone: the next scan enumerates. When it could not even be opened, the held
@@ -283,8 +277,7 @@ private:
     HidBackend::Handle held_ = nullptr;
     std::string heldPath_;
     bool watching_ = false;
-    bool kept_ = false; // keptPaths_ and keptInterfaces_ are the latest scan's, and still hold
-    std::vector<std::string> keptPaths_;
+    bool kept_ = false; // the latest scan's list and keptInterfaces_ still hold
     unsigned keptInterfaces_ = 0;
 };
 

@@ -11,7 +11,7 @@ gadget_make lirv
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 "$SCRATCH/bench-lirv"; then
   "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
-    --benchmark_filter='^(floor_open_42_reports|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held)/' >"$OUT/with-controller.txt" 2>&1
+    --benchmark_filter='^(floor_open_42_reports|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held|held_writes_42)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 # The whole command, process start and file included, for comparison.
@@ -48,6 +48,7 @@ awk '
     if (ms["open_close"] != "") printf "  open and close of the controller               %10.2f ms\n", ms["open_close"]
     if (ms["open_read_strings_close"] != "") printf "  open, both strings, close of the controller    %10.2f ms\n", ms["open_read_strings_close"]
     if (ms["transport_scan_held"] != "") printf "  the same scan, controller held open meanwhile  %10.2f ms\n", ms["transport_scan_held"]
+    if (ms["held_writes_42"] != "") printf "  one scan and 42 writes, controller held       %10.2f ms\n", ms["held_writes_42"]
     if (ms["open_close_held"] != "") printf "  open and close, controller held open meanwhile%10.2f ms\n", ms["open_close_held"]
     if (ms["enumerate_all_30"] != "") printf "  one hid_enumerate, 30 interfaces               %10.2f ms\n", ms["enumerate_all_30"]
     for (i = 1; i <= 3; ++i) if (ms["lirvctl_send_" i] != "") printf "lirvctl send of all tabs, whole process, run %d  %10.1f ms\n", i, ms["lirvctl_send_" i]

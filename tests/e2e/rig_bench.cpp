@@ -20,8 +20,7 @@ namespace {
 std::string ControllerPath() {
     std::string path;
     hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
-    if (all && all->path)
-        path = all->path;
+    if (all && all->path) path = all->path;
     hid_free_enumeration(all);
     return path;
 }
@@ -71,8 +70,7 @@ void OpenClose(benchmark::State& state, bool strings, bool held) {
         }
         hid_close(h);
     }
-    if (keep)
-        hid_close(keep);
+    if (keep) hid_close(keep);
 }
 
 // One scan of the run's transport, as every message begins with.
@@ -81,8 +79,23 @@ void TransportScan(benchmark::State& state, bool held) {
     hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(LirvUsb().scan());
-    if (keep)
-        hid_close(keep);
+    if (keep) hid_close(keep);
+}
+
+// What a send costs without its walk: one scan inside a hold, then 42 writes, each opening and
+// closing the controller.
+void HeldWrites(benchmark::State& state) {
+    DataUSB_t message{};
+    for (auto _ : state) {
+        HIDLibrary<DataUSB_t>& transport = LirvUsb();
+        const HIDLibrary<DataUSB_t>::Hold hold(transport);
+        if (!transport.send(message)) {
+            state.SkipWithError("no controller");
+            break;
+        }
+        for (int i = 1; i < 42; ++i)
+            if (!transport.write(message)) state.SkipWithError("a write failed");
+    }
 }
 
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
@@ -93,8 +106,7 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
         const SendResult r = SendConfiguration(scope);
         if (r.ok != controllerExpected)
             state.SkipWithError(controllerExpected ? "the send failed" : "a controller accepted");
-        if (r.sent != 42)
-            state.SkipWithError("the send did not offer 42 messages");
+        if (r.sent != 42) state.SkipWithError("the send did not offer 42 messages");
     }
 }
 
@@ -106,6 +118,7 @@ BENCHMARK_CAPTURE(OpenClose, strings, true, false)->RIG_PART("open_read_strings_
 BENCHMARK_CAPTURE(OpenClose, plain_held, false, true)->RIG_PART("open_close_held");
 BENCHMARK_CAPTURE(TransportScan, plain, false)->RIG_PART("transport_scan");
 BENCHMARK_CAPTURE(TransportScan, held, true)->RIG_PART("transport_scan_held");
+BENCHMARK(HeldWrites)->RIG_PART("held_writes_42");
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
@@ -122,8 +135,7 @@ class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;
@@ -142,15 +154,13 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 2;
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     if (!figures.empty()) {
         std::FILE* f = std::fopen(figures.c_str(), "a");
-        if (!f)
-            return 1;
+        if (!f) return 1;
         for (const auto& [name, ms] : recorder.milliseconds)
             std::fprintf(f, "%s %.3f\n", name.c_str(), ms);
         std::fclose(f);
