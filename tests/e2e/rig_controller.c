@@ -8,8 +8,9 @@
  * The log gets one line per control request. --refuse N stalls the N-th SET_REPORT (counted from 1)
  * instead of taking it; --refuse-every N stalls every N-th. --unbind-after N writes an empty line
  * to the gadget's UDC file once the N-th report is taken, so the device vanishes in the middle of a
- * send; with --rebind-after it writes NAME there MS milliseconds later, so the device comes back, as
- * a controller unplugged and plugged in again. SIGTERM ends the program. */
+ * send (it stalls every report from then on, as the unbind may take a while); with --rebind-after
+ * it writes NAME there MS milliseconds later, so the device comes back, as a controller unplugged
+ * and plugged in again, and takes reports again. SIGTERM ends the program. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -233,6 +234,9 @@ int main(int argc, char **argv)
     long taken = 0;
     uint8_t buf[4096];
     int shut = 0;
+    /* From the unbinding on, until the function is enabled again after its unbind, the device takes
+     * no report: the unbind itself may take longer than the rest of a send. */
+    int leaving = 0, unbound = 0;
     while (!stopping) {
         struct usb_functionfs_event events[4];
         ssize_t n = read(ep0, events, sizeof events);
@@ -264,6 +268,10 @@ int main(int argc, char **argv)
                 static const char *const names[] = {"BIND", "UNBIND", "ENABLE", "DISABLE",
                                                     "SETUP", "SUSPEND", "RESUME"};
                 fprintf(log, "%s\n", e->type < 7 ? names[e->type] : "EVENT");
+                if (e->type == FUNCTIONFS_UNBIND && leaving)
+                    unbound = 1;
+                if (e->type == FUNCTIONFS_ENABLE && unbound)
+                    leaving = unbound = 0;
                 continue;
             }
             const struct usb_ctrlrequest *c = &e->u.setup;
@@ -292,6 +300,11 @@ int main(int argc, char **argv)
                 continue;
             }
             ++reports;
+            if (leaving) {
+                (void)!write(ep0, buf, 0);
+                fprintf(log, "SET_REPORT %ld 0x%04x %u leaving\n", reports, value, length);
+                continue;
+            }
             int refuse = refuse_every > 0 && reports % refuse_every == 0;
             for (int r = 0; r < refused_count; ++r)
                 refuse |= refused[r] == reports;
@@ -318,6 +331,7 @@ int main(int argc, char **argv)
             fprintf(log, "SET_REPORT %ld 0x%04x %u taken %zd\n", reports, value, length, got);
             if (unbind_after > 0 && taken == unbind_after) {
                 fprintf(log, "UNBINDING\n");
+                leaving = 1;
                 unbind_in_background(udc, rebind_after, rebind_udc);
             }
         }
