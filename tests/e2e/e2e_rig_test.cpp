@@ -219,6 +219,72 @@ TEST_F(RigResults, WithoutAccessToTheNodeNothingIsWrittenAndTheReasonIsShown) {
     EXPECT_NE(devices.stdoutText.find("60-lirv-controller.rules"), std::string::npos) << devices.stdoutText;
 }
 
+// "<milliseconds> <text>" lines of the window's indicator, or "<event> <milliseconds>" of the script.
+struct Timed {
+    long long ms;
+    std::string text;
+};
+
+std::vector<Timed> IndicatorLines(const std::string& text) {
+    std::vector<Timed> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string::npos)
+            lines.push_back({std::stoll(line.substr(0, blank)), line.substr(blank + 1)});
+    }
+    return lines;
+}
+
+std::vector<Timed> ScriptEvents(const std::string& text) {
+    std::vector<Timed> events;
+    std::istringstream in(text);
+    for (std::string name, ms; in >> name >> ms;)
+        events.push_back({std::stoll(ms), name});
+    return events;
+}
+
+TEST_F(RigResults, TheWindowsIndicatorFollowsTheControllerWithinASecond) {
+    const Scenario run = Run("presence");
+    const std::vector<Timed> lines = IndicatorLines(run.stdoutText);
+    const std::vector<Timed> events = ScriptEvents(Slurp(Results + "/presence/events").value_or(""));
+    ASSERT_EQ(events.size(), 4u) << "bound, unbinding, unbound, bound expected; stderr: " << run.stderrText;
+    ASSERT_FALSE(lines.empty()) << run.stderrText;
+    EXPECT_EQ(lines.front().text, "не подключён");
+
+    // Each change must come after the event before it and by a second after the node came or went.
+    const struct {
+        std::size_t event;
+        std::size_t notBefore;
+        const char* text;
+    } steps[] = {{0, 0, "подключён"}, {2, 1, "не подключён"}, {3, 2, "подключён"}};
+    for (const auto& step : steps) {
+        const long long from = step.event == 0 ? lines.front().ms : events[step.notBefore].ms;
+        const long long by = events[step.event].ms + 1000;
+        bool seen = false;
+        for (const Timed& line : lines) {
+            if (line.text != step.text || line.ms <= from || line.ms > by) continue;
+            seen = true;
+            std::printf("indicator \"%s\" at %+lld ms from the node's %s\n", step.text,
+                        line.ms - events[step.event].ms, step.event == 2 ? "going" : "coming");
+            break;
+        }
+        EXPECT_TRUE(seen) << "\"" << step.text << "\" was not shown by 1 s after " << events[step.event].text
+                          << "; indicator:\n"
+                          << run.stdoutText;
+    }
+    // Nothing but these three changes: the indicator does not flicker.
+    EXPECT_EQ(lines.size(), 4u) << run.stdoutText;
+}
+
+TEST_F(RigResults, TheWindowsIndicatorGivesTheReasonWithoutAccess) {
+    const Scenario run = Run("presence-locked");
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    const std::vector<Timed> lines = IndicatorLines(run.stdoutText);
+    ASSERT_FALSE(lines.empty()) << run.stderrText;
+    EXPECT_EQ(lines.front().text, "нет доступа: Permission denied") << run.stdoutText;
+}
+
 TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
     ExpectReportedFailure(Run("refused"));
     const Device lirv = DeviceOf("refused", "lirv");
