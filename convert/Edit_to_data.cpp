@@ -1,6 +1,7 @@
 #include "convert/Edit_to_data.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,8 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberParse.h"
 #include "convert/SensorId.h"
+#include "convert/Window_table.h"
+#include "file/Tegi.h"
 #include "model/Limits.h"
 
 namespace L = Limits;
@@ -117,6 +120,49 @@ QString TextRefusal(const TForm1& f, QWidget* control) {
     return {};
 }
 
+// The entry a row's field names, in its section's first item.
+const EntryInstance* EntryOf(const FieldRef& field) {
+    std::string section(field.section);
+    if (section.back() == 'x') section.back() = static_cast<char>('0' + (field.item == 0 ? 1 : field.item));
+    const SectionInstance* instance = FindSection(section);
+    return instance ? FindEntry(*instance, field.tag) : nullptr;
+}
+
+// Reads the controls named, in that order, each into its field by its table row's reading rule;
+// returns the first control not accepted, or nullptr. For pages whose every field reads alone.
+QWidget* ReadPlainFields(TForm1& form, DeviceConfig_t& cfg, std::initializer_list<std::string_view> names) {
+    const Reader r;
+    for (std::string_view name : names) {
+        const WindowControl* row = FindControl(name);
+        QWidget* control = row ? form.ControlOf(*row) : nullptr;
+        const EntryInstance* e = row ? EntryOf(row->field) : nullptr;
+        if (control == nullptr || e == nullptr) continue;
+        const auto* list = qobject_cast<const QComboBox*>(control);
+        switch (row->reading) {
+        case Reading::Number: {
+            const std::optional<int32_t> value =
+                r.WouldStore(static_cast<const QLineEdit*>(control), *row->limit);
+            if (!value) return control;
+            SetFieldNumber(cfg, *e, *value);
+            break;
+        }
+        case Reading::Code:
+        case Reading::Switch:
+            SetFieldNumber(cfg, *e, list->isEditable() ? TypedPosition(list) : list->currentIndex());
+            break;
+        case Reading::CodePlusOne:
+            SetFieldNumber(cfg, *e, (list->isEditable() ? TypedPosition(list) : list->currentIndex()) + 1);
+            break;
+        case Reading::Flag:
+            SetFieldNumber(cfg, *e, static_cast<const QCheckBox*>(control)->isChecked() ? 1 : 0);
+            break;
+        default:
+            break;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const QString BracketRefusedText =
@@ -161,46 +207,20 @@ QWidget* EditToChannels(TForm1& f, DeviceConfig_t& cfg) {
 }
 
 QWidget* EditToStops(TForm1& f, DeviceConfig_t& cfg) {
-    const Reader r;
-    BFST_t& c = cfg.BFST;
-    if (!r.Number(f.Edit14, L::BFST::fstk, c.fstk)) return f.Edit14;
-    if (!r.Number(f.Edit15, L::BFST::fstc, c.fstc)) return f.Edit15;
-    if (!r.Number(f.Edit16, L::BFST::fstd, c.fstd)) return f.Edit16;
-    if (!r.Number(f.Edit1, L::BFST::fsti, c.fsti)) return f.Edit1;
-    if (!r.Number(f.Edit17, L::BFST::fsui, c.fsui)) return f.Edit17;
-    if (!r.Number(f.Edit18, L::BFST::fsp1, c.fsp1)) return f.Edit18;
-    Code(f.ComboBox10, c.fsdi);
-    CodePlusOne(f.ComboBox11, c.fsno);
-    if (!r.Number(f.Edit69, L::BFST::fsa, c.fsa1)) return f.Edit69;
-    if (!r.Number(f.Edit70, L::BFST::fsa, c.fsa2)) return f.Edit70;
-    if (!r.Number(f.Edit71, L::BFST::fsa, c.fsa3)) return f.Edit71;
-    if (!r.Number(f.Edit72, L::BFST::fsa, c.fsa4)) return f.Edit72;
-    return nullptr;
+    return ReadPlainFields(f, cfg,
+                           {"Edit14", "Edit15", "Edit16", "Edit1", "Edit17", "Edit18", "ComboBox10",
+                            "ComboBox11", "Edit69", "Edit70", "Edit71", "Edit72"});
 }
 
 QWidget* EditToHeater(TForm1& f, DeviceConfig_t& cfg) {
-    const Reader r;
-    BHEA_t& c = cfg.BHEA;
-    QLineEdit* const levels[LevelCount] = {f.Edit55, f.Edit56, f.Edit57, f.Edit58,
-                                           f.Edit59, f.Edit60, f.Edit61, f.Edit62};
-    for (int level = 0; level < LevelCount; ++level)
-        if (!r.Number(levels[level], L::BHEA::heux, c.heux[level])) return levels[level];
-    if (!r.Number(f.Edit19, L::BHEA::hete, c.hete)) return f.Edit19;
-    if (!r.Number(f.Edit20, L::BHEA::hepw, c.hepw)) return f.Edit20;
-    if (!r.Number(f.Edit21, L::BHEA::hemf, c.hemf)) return f.Edit21;
-    if (!r.Number(f.Edit22, L::BHEA::heof, c.heof)) return f.Edit22;
-    Code(f.ComboBox12, c.hedi);
-    CodePlusOne(f.ComboBox13, c.hedu);
-    CodePlusOne(f.ComboBox15, c.hetu);
-    Code(f.ComboBox14, c.hevn);
-    Code(f.ComboBox16, c.heno);
-    return nullptr;
+    return ReadPlainFields(f, cfg,
+                           {"Edit55", "Edit56", "Edit57", "Edit58", "Edit59", "Edit60", "Edit61", "Edit62",
+                            "Edit19", "Edit20", "Edit21", "Edit22", "ComboBox12", "ComboBox13", "ComboBox15",
+                            "ComboBox14", "ComboBox16"});
 }
 
 QWidget* EditToDisplay(TForm1& f, DeviceConfig_t& cfg) {
-    Code(f.ComboBox17, cfg.BDIS.dico);
-    Code(f.ComboBox18, cfg.BDIS.dicu);
-    return nullptr;
+    return ReadPlainFields(f, cfg, {"ComboBox17", "ComboBox18"});
 }
 
 QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
@@ -331,18 +351,9 @@ QWidget* EditToDiscrete(TForm1& f, DeviceConfig_t& cfg) {
 }
 
 QWidget* EditToPressure(TForm1& f, DeviceConfig_t& cfg) {
-    const Reader r;
-    BPSK_t& k = cfg.BPSK;
-    Code(f.ComboBox34, k.pst1);
-    k.psnk = static_cast<uint32_t>(TypedPosition(f.ComboBox33));
-    if (!r.Number(f.Edit41, L::BPSK::pshi, k.pshi)) return f.Edit41;
-    if (!r.Number(f.Edit42, L::BPSK::pslo, k.pslo)) return f.Edit42;
-    if (!r.Number(f.Edit43, L::BPSK::psot, k.psot)) return f.Edit43;
-    if (!r.Number(f.Edit44, L::BPSK::psfx, k.psfx)) return f.Edit44;
-    Flag(f.CheckBox5, cfg.BPSA.psty);
-    if (!r.Number(f.Edit45, L::BPSA::pshi, cfg.BPSA.pshi)) return f.Edit45;
-    if (!r.Number(f.Edit46, L::BPSA::pslo, cfg.BPSA.pslo)) return f.Edit46;
-    return nullptr;
+    return ReadPlainFields(f, cfg,
+                           {"ComboBox34", "ComboBox33", "Edit41", "Edit42", "Edit43", "Edit44", "CheckBox5",
+                            "Edit45", "Edit46"});
 }
 
 QWidget* EditToPid(TForm1& f, DeviceConfig_t& cfg) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+struct Limit;
+
 enum class ControlKind : uint8_t {
     Panel,     // a raised frame holding other controls
     Label,     // a caption; named when the window writes to it
@@ -67,6 +69,7 @@ struct WindowControl {
     std::string_view hint;           // the tool tip
     Alignment alignment;             // of a label's text
     bool secret;                     // an edit that shows its text as dots
+    const Limit* limit;              // the bounds and scale of a Number; else nullptr
 };
 
 struct WindowTab {

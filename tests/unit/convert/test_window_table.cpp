@@ -5,6 +5,7 @@
 
 #include "convert/Window_table.h"
 #include "file/Tegi.h"
+#include "model/Limits.h"
 
 namespace {
 
@@ -58,10 +59,16 @@ TEST(WindowTable, EachReadingFitsItsControl) {
         EXPECT_EQ(list, !row.items.empty());
         EXPECT_EQ(row.reading != Reading::None, !row.field.empty() || row.reading == Reading::EndCondition);
         switch (row.reading) {
-        case Reading::Number:
+        case Reading::Number: {
             EXPECT_EQ(row.kind, ControlKind::Edit);
             EXPECT_GE(row.decimals, 0);
+            ASSERT_NE(row.limit, nullptr);
+            int scale = 1;
+            for (int i = 0; i < row.decimals; ++i)
+                scale *= 10;
+            EXPECT_EQ(row.limit->scale, scale);
             break;
+        }
         case Reading::Code:
         case Reading::CodePlusOne:
             EXPECT_TRUE(list);
@@ -78,6 +85,7 @@ TEST(WindowTable, EachReadingFitsItsControl) {
         }
         if (row.reading != Reading::Number) {
             EXPECT_EQ(row.decimals, -1);
+            EXPECT_EQ(row.limit, nullptr);
         }
     }
 }
