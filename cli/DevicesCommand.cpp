@@ -4,11 +4,19 @@
 #include "convert/Cp1251.h"
 
 QString UdevRuleAdvice() {
+#if defined(_WIN32)
+    // Windows lets any user open a HID device; what keeps it shut is another program holding it.
+    return QStringLiteral(
+        "Windows needs no rule to open the controller: close any other program that uses it, "
+        "then plug the controller in again.\n");
+#else
     return QStringLiteral(
         "To let the user at the machine open the controller, install the udev rule "
         "60-lirv-controller.rules (the package puts it in /usr/lib/udev/rules.d; from the source tree: "
         "sudo install -m 0644 packaging/60-lirv-controller.rules /etc/udev/rules.d/), then run "
-        "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in again.\n");
+        "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in "
+        "again.\n");
+#endif
 }
 
 namespace {
@@ -35,13 +43,15 @@ QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interface
                        .arg(LirvProductId, 4, 16, QLatin1Char('0'));
     for (const std::string& path : paths) {
         const auto found = transport.descriptions().find(path);
-        const std::string description = found == transport.descriptions().end() ? std::string() : found->second;
+        const std::string description =
+            found == transport.descriptions().end() ? std::string() : found->second;
         const QString shown = Printable(QString::fromStdString(
             Cp1251ToUtf8(reinterpret_cast<const uint8_t*>(description.data()), description.size())));
         text += QStringLiteral("%1  \"%2\"  ").arg(QString::fromStdString(path), shown);
         if (description == LirvDescription) {
             text += QStringLiteral("the controller\n");
-        } else if (const auto error = transport.openErrors().find(path); error != transport.openErrors().end()) {
+        } else if (const auto error = transport.openErrors().find(path);
+                   error != transport.openErrors().end()) {
             text += QStringLiteral("cannot be opened: %1\n").arg(QString::fromStdString(error->second));
         } else {
             text += QStringLiteral("not the controller\n");
@@ -52,14 +62,14 @@ QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interface
 
 int RunDevices(const QStringList& arguments, CommandIo& io) {
     const QString name = QStringLiteral("devices");
-    CommandParser command(name,
-                          QStringLiteral("Lists every HID interface with the controller's vendor and product id: its "
-                                         "path, its description (manufacturer and product string) and whether it is "
-                                         "the controller. For one that cannot be opened it gives the system's reason. "
-                                         "Exit status 0 when the controller is among them, 1 when it is not."),
-                          {});
-    if (const auto exit = command.parse(arguments, io))
-        return *exit;
+    CommandParser command(
+        name,
+        QStringLiteral("Lists every HID interface with the controller's vendor and product id: its "
+                       "path, its description (manufacturer and product string) and whether it is "
+                       "the controller. For one that cannot be opened it gives the system's reason. "
+                       "Exit status 0 when the controller is among them, 1 when it is not."),
+        {});
+    if (const auto exit = command.parse(arguments, io)) return *exit;
 
     HIDLibrary<DataUSB_t>& transport = LirvUsb();
     if (!transport.available()) {
@@ -74,8 +84,7 @@ int RunDevices(const QStringList& arguments, CommandIo& io) {
         controller = controller || transport.descriptions().at(path) == LirvDescription;
         locked = locked || transport.openErrors().count(path) != 0;
     }
-    if (locked)
-        io.out << UdevRuleAdvice();
+    if (locked) io.out << UdevRuleAdvice();
     io.out.flush();
     return controller ? ExitOk : ExitFailure;
 }

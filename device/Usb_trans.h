@@ -52,10 +52,15 @@ public:
     virtual void close(Handle handle) = 0;
 };
 
-// The hidapi (hidraw) backend; unavailable when hid_init fails. It lists the interfaces from sysfs,
+// The hidapi (hidraw) backend, on Linux; unavailable when hid_init fails. It lists the interfaces from sysfs,
 // which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
+// The backend of the platform the program runs on: hidapi on Linux, SetupAPI and HID.DLL on Windows.
+std::unique_ptr<HidBackend> MakeSystemHidBackend();
+
+// UTF-8 of a zero-terminated wide text; surrogate pairs of a 16-bit wchar_t make one character.
+std::string WideToUtf8(const wchar_t* text);
 
 // A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
 std::string HidStringToCp1251(const std::optional<std::wstring>& text);
@@ -70,15 +75,13 @@ struct HidDeviceName {
 };
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name);
 
-template <class Message>
-class HIDLibrary {
+template <class Message> class HIDLibrary {
 public:
     // Report id 0 first: the controller's reports carry no report id.
     static constexpr std::size_t ReportSize = sizeof(Message) + 1;
 
     explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
-        if (backend && backend->available())
-            backend_ = std::move(backend);
+        if (backend && backend->available()) backend_ = std::move(backend);
     }
     HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
@@ -106,8 +109,7 @@ public:
     public:
         explicit Hold(HIDLibrary& library) : library_(library) { ++library_.holds_; }
         ~Hold() {
-            if (--library_.holds_ == 0)
-                library_.release();
+            if (--library_.holds_ == 0) library_.release();
         }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
@@ -119,12 +121,10 @@ public:
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
         devicePaths_.clear();
-        if (!backend_)
-            return 0;
+        if (!backend_) return 0;
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
         for (const HidInterfaceInfo& info : present.matching) {
-            if (!IsLirvCandidate(info))
-                continue;
+            if (!IsLirvCandidate(info)) continue;
             descriptions_[info.path] = readDescription(info.path);
             devicePaths_.push_back(info.path);
         }
@@ -134,8 +134,7 @@ public:
     bool select(unsigned i) {
         if (devicePaths_.size() < std::size_t{i} + 1) {
             scan();
-            if (devicePaths_.size() < std::size_t{i} + 1)
-                return false;
+            if (devicePaths_.size() < std::size_t{i} + 1) return false;
         }
         currentPath_ = devicePaths_[i];
         return true;
@@ -156,18 +155,15 @@ public:
         // A node the latest scan did not list as a candidate may belong to another device by now.
         if (!found || std::find(devicePaths_.begin(), devicePaths_.end(), currentPath_) == devicePaths_.end())
             return false;
-        if (holds_ && heldPath_ != currentPath_)
-            hold(currentPath_);
+        if (holds_ && heldPath_ != currentPath_) hold(currentPath_);
         return write(message);
     }
 
     bool write(const Message& message) {
-        if (!backend_)
-            return false;
+        if (!backend_) return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
-        if (!h)
-            return false;
+        if (!h) return false;
         uint8_t report[ReportSize] = {};
         std::memcpy(report + 1, &message, sizeof(Message));
         const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
@@ -192,8 +188,7 @@ private:
         }
         openErrors_.erase(path);
         std::string text = HidStringToCp1251(backend_->manufacturerString(h));
-        if (text.size() > 2)
-            text += ' ' + HidStringToCp1251(backend_->productString(h));
+        if (text.size() > 2) text += ' ' + HidStringToCp1251(backend_->productString(h));
         if (holds_ && heldPath_.empty() && text == LirvDescription)
             hold(path); // while this handle is still open, so the held one costs no settling
         backend_->close(h);
@@ -202,17 +197,14 @@ private:
 
     void hold(const std::string& path) {
         release();
-        if (!backend_)
-            return;
+        if (!backend_) return;
         std::string error;
         held_ = backend_->open(path, error);
-        if (held_)
-            heldPath_ = path;
+        if (held_) heldPath_ = path;
     }
 
     void release() {
-        if (held_ && backend_)
-            backend_->close(held_);
+        if (held_ && backend_) backend_->close(held_);
         held_ = nullptr;
         heldPath_.clear();
     }
@@ -227,6 +219,6 @@ private:
     std::string heldPath_;
 };
 
-// The one transport of the run over hidapi; constructed by its first use, which the program makes
-// before the window exists.
+// The one transport of the run over the system's backend; constructed by its first use, which the program
+// makes before the window exists.
 HIDLibrary<DataUSB_t>& LirvUsb();

@@ -31,8 +31,8 @@ struct ScanFilter {
     uint32_t skip = 0;
     // Whether this filter lets through a tag that `before` left out (skip aside).
     bool widens(const ScanFilter& before) const {
-        return (before.openLead >= 0 && openLead != before.openLead) || (before.closeLead >= 0 && closeLead != before.closeLead) ||
-               (!before.openings && openings);
+        return (before.openLead >= 0 && openLead != before.openLead) ||
+               (before.closeLead >= 0 && closeLead != before.closeLead) || (!before.openings && openings);
     }
 };
 
@@ -44,7 +44,9 @@ uint32_t NameKey(const uint8_t* bytes) {
     return key;
 }
 
-uint32_t NameKey(std::string_view name) { return NameKey(reinterpret_cast<const uint8_t*>(name.data())); }
+uint32_t NameKey(std::string_view name) {
+    return NameKey(reinterpret_cast<const uint8_t*>(name.data()));
+}
 
 bool IsTagEnd(const uint8_t* b, size_t q, const ScanFilter& f) {
     if (b[q] != ']') return false;
@@ -63,7 +65,8 @@ template <Openings Mode, bool OpenLead, bool CloseLead>
 size_t FindBlock16(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, uint32_t& mask) {
     const auto at = [b](size_t q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q)); };
     const auto byte = [](uint32_t v) { return _mm_set1_epi8(static_cast<char>(v & 0xFF)); };
-    const __m128i close = byte(']'), open = byte('['), slash = byte('/'), openLead = byte(static_cast<uint32_t>(f.openLead));
+    const __m128i close = byte(']'), open = byte('['), slash = byte('/'),
+                  openLead = byte(static_cast<uint32_t>(f.openLead));
     const __m128i closeLead = byte(static_cast<uint32_t>(f.closeLead));
     const __m128i k0 = byte(f.skip), k1 = byte(f.skip >> 8), k2 = byte(f.skip >> 16), k3 = byte(f.skip >> 24);
     for (; p + 16 <= end; p += 16) {
@@ -73,8 +76,9 @@ size_t FindBlock16(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, 
         if constexpr (Mode != Openings::None) {
             __m128i opening = _mm_cmpeq_epi8(x5, open);
             if constexpr (Mode == Openings::Skip) {
-                const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(p - 4), k0), _mm_cmpeq_epi8(at(p - 3), k1)),
-                                                   _mm_and_si128(_mm_cmpeq_epi8(at(p - 2), k2), _mm_cmpeq_epi8(at(p - 1), k3)));
+                const __m128i same = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(at(p - 4), k0), _mm_cmpeq_epi8(at(p - 3), k1)),
+                    _mm_and_si128(_mm_cmpeq_epi8(at(p - 2), k2), _mm_cmpeq_epi8(at(p - 1), k3)));
                 opening = _mm_andnot_si128(same, opening);
             }
             if constexpr (OpenLead) opening = _mm_and_si128(opening, _mm_cmpeq_epi8(at(p - 4), openLead));
@@ -96,27 +100,35 @@ size_t FindBlock16(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, 
 __attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-__attribute__((target("avx2"))) inline __m256i Byte32(uint32_t v) { return _mm256_set1_epi8(static_cast<char>(v & 0xFF)); }
+__attribute__((target("avx2"))) inline __m256i Byte32(uint32_t v) {
+    return _mm256_set1_epi8(static_cast<char>(v & 0xFF));
+}
 
 template <Openings Mode, bool OpenLead, bool CloseLead>
-__attribute__((target("avx2"))) size_t FindBlock32(const uint8_t* b, size_t p, size_t end, const ScanFilter& f,
-                                                   uint32_t& mask) {
-    const __m256i close = Byte32(']'), open = Byte32('['), slash = Byte32('/'), openLead = Byte32(static_cast<uint32_t>(f.openLead));
+__attribute__((target("avx2"))) size_t FindBlock32(const uint8_t* b, size_t p, size_t end,
+                                                   const ScanFilter& f, uint32_t& mask) {
+    const __m256i close = Byte32(']'), open = Byte32('['), slash = Byte32('/'),
+                  openLead = Byte32(static_cast<uint32_t>(f.openLead));
     const __m256i closeLead = Byte32(static_cast<uint32_t>(f.closeLead));
-    const __m256i k0 = Byte32(f.skip), k1 = Byte32(f.skip >> 8), k2 = Byte32(f.skip >> 16), k3 = Byte32(f.skip >> 24);
+    const __m256i k0 = Byte32(f.skip), k1 = Byte32(f.skip >> 8), k2 = Byte32(f.skip >> 16),
+                  k3 = Byte32(f.skip >> 24);
     for (; p + 32 <= end; p += 32) {
         const __m256i x5 = Load32(b + p - 5);
-        __m256i tag = _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 6), open), _mm256_cmpeq_epi8(x5, slash));
+        __m256i tag =
+            _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 6), open), _mm256_cmpeq_epi8(x5, slash));
         if constexpr (CloseLead) tag = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p - 4), closeLead));
         if constexpr (Mode != Openings::None) {
             __m256i opening = _mm256_cmpeq_epi8(x5, open);
             if constexpr (Mode == Openings::Skip) {
                 const __m256i same =
-                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 4), k0), _mm256_cmpeq_epi8(Load32(b + p - 3), k1)),
-                                     _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 2), k2), _mm256_cmpeq_epi8(Load32(b + p - 1), k3)));
+                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 4), k0),
+                                                      _mm256_cmpeq_epi8(Load32(b + p - 3), k1)),
+                                     _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 2), k2),
+                                                      _mm256_cmpeq_epi8(Load32(b + p - 1), k3)));
                 opening = _mm256_andnot_si256(same, opening);
             }
-            if constexpr (OpenLead) opening = _mm256_and_si256(opening, _mm256_cmpeq_epi8(Load32(b + p - 4), openLead));
+            if constexpr (OpenLead)
+                opening = _mm256_and_si256(opening, _mm256_cmpeq_epi8(Load32(b + p - 4), openLead));
             tag = _mm256_or_si256(tag, opening);
         }
         __m256i hit = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p), close));
@@ -142,12 +154,14 @@ constexpr size_t FinderIndex(const ScanFilter& f) {
 }
 
 #if defined(__SSE2__)
-template <size_t... I> constexpr std::array<BlockFinder, sizeof...(I)> NarrowFinders(std::index_sequence<I...>) {
+template <size_t... I>
+constexpr std::array<BlockFinder, sizeof...(I)> NarrowFinders(std::index_sequence<I...>) {
     return {&FindBlock16<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
 }
 #endif
 #if defined(LIRV_HAVE_AVX2_FINDER)
-template <size_t... I> constexpr std::array<BlockFinder, sizeof...(I)> WideFinders(std::index_sequence<I...>) {
+template <size_t... I>
+constexpr std::array<BlockFinder, sizeof...(I)> WideFinders(std::index_sequence<I...>) {
     return {&FindBlock32<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
 }
 #endif
@@ -170,7 +184,8 @@ Finder FinderFor(const ScanFilter& f) {
 
 // Calls on(p) for each tag end p in [from, to] that the filter lets through, in ascending order, until
 // on returns false. A 64 MiB buffer costs about one pass of a byte search.
-template <class F> void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter& filter) {
+template <class F>
+void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter& filter) {
     if (L == 0) return;
     from = std::max<size_t>(from, 5);
     to = std::min(to, L - 1);
@@ -245,7 +260,8 @@ private:
 
     size_t insert(uint32_t key) {
         uint32_t h = Hash(key);
-        while (keys_[h] != 0 && keys_[h] != key) h = (h + 1) & (Slots - 1);
+        while (keys_[h] != 0 && keys_[h] != key)
+            h = (h + 1) & (Slots - 1);
         keys_[h] = key;
         return h;
     }
@@ -302,66 +318,70 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
     ScanFilter filter{lead, lead};
     auto forEntriesOf = [&](size_t s, auto&& f) {
         const SectionInstance& section = layout.sections[s];
-        for (int e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e) f(static_cast<size_t>(e));
+        for (int e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e)
+            f(static_cast<size_t>(e));
     };
 
-    ScanTagEnds(b, L, 0, last + 6, [&](size_t p) {
-        const uint32_t key = NameKey(b + p - 4);
-        const int slot = names.find(key);
-        if (slot < 0) return true;
-        const bool closing = b[p - 5] == '/';
-        const size_t pos = closing ? p - 6 : p - 5;
-        bool live = false; // whether an opening tag of this name may still count, here or later
-        for (const int e : names.table().entries(slot)) {
-            const auto ei = static_cast<size_t>(e);
-            const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
-            if (sectionState[s] == Search::Done) continue;
-            LocatedRange& r = found.entries[ei];
-            if (entryState[ei] == Search::Opening) {
-                if (closing) continue;
-                if (sectionState[s] == Search::Closing && pos >= found.sections[s].start && pos <= last) {
-                    r.start = pos + 6;
-                    entryState[ei] = Search::Closing;
-                    --wantOpening, ++wantClosing;
-                } else {
-                    live = true;
+    ScanTagEnds(
+        b, L, 0, last + 6,
+        [&](size_t p) {
+            const uint32_t key = NameKey(b + p - 4);
+            const int slot = names.find(key);
+            if (slot < 0) return true;
+            const bool closing = b[p - 5] == '/';
+            const size_t pos = closing ? p - 6 : p - 5;
+            bool live = false; // whether an opening tag of this name may still count, here or later
+            for (const int e : names.table().entries(slot)) {
+                const auto ei = static_cast<size_t>(e);
+                const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
+                if (sectionState[s] == Search::Done) continue;
+                LocatedRange& r = found.entries[ei];
+                if (entryState[ei] == Search::Opening) {
+                    if (closing) continue;
+                    if (sectionState[s] == Search::Closing && pos >= found.sections[s].start && pos <= last) {
+                        r.start = pos + 6;
+                        entryState[ei] = Search::Closing;
+                        --wantOpening, ++wantClosing;
+                    } else {
+                        live = true;
+                    }
+                } else if (entryState[ei] == Search::Closing && closing && pos >= r.start) {
+                    r.length = pos - r.start;
+                    r.closed = true;
+                    entryState[ei] = Search::Done;
+                    --wantClosing;
                 }
-            } else if (entryState[ei] == Search::Closing && closing && pos >= r.start) {
-                r.length = pos - r.start;
-                r.closed = true;
-                entryState[ei] = Search::Done;
-                --wantClosing;
             }
-        }
-        if (const int si = names.table().section(slot); si >= 0) {
-            const auto i = static_cast<size_t>(si);
-            LocatedRange& r = found.sections[i];
-            if (!closing && sectionState[i] == Search::Opening) {
-                if (pos <= last) {
-                    r.start = pos + 6;
-                    sectionState[i] = Search::Closing;
-                    --unopened;
-                    wantOpening += static_cast<size_t>(layout.sections[i].entryCount);
-                } else {
-                    live = true;
+            if (const int si = names.table().section(slot); si >= 0) {
+                const auto i = static_cast<size_t>(si);
+                LocatedRange& r = found.sections[i];
+                if (!closing && sectionState[i] == Search::Opening) {
+                    if (pos <= last) {
+                        r.start = pos + 6;
+                        sectionState[i] = Search::Closing;
+                        --unopened;
+                        wantOpening += static_cast<size_t>(layout.sections[i].entryCount);
+                    } else {
+                        live = true;
+                    }
+                } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
+                    r.length = pos - r.start;
+                    r.closed = true;
+                    sectionState[i] = Search::Done;
+                    --sectionsLeft;
+                    forEntriesOf(i, [&](size_t e) {
+                        if (entryState[e] == Search::Opening) --wantOpening;
+                        if (entryState[e] == Search::Closing) --wantClosing;
+                    });
                 }
-            } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
-                r.length = pos - r.start;
-                r.closed = true;
-                sectionState[i] = Search::Done;
-                --sectionsLeft;
-                forEntriesOf(i, [&](size_t e) {
-                    if (entryState[e] == Search::Opening) --wantOpening;
-                    if (entryState[e] == Search::Closing) --wantClosing;
-                });
             }
-        }
-        if (!closing && !live) filter.skip = key;
-        filter.openings = unopened != 0 || wantOpening != 0;
-        filter.openLead = wantOpening != 0 ? -1 : lead;
-        filter.closeLead = wantClosing != 0 ? -1 : lead;
-        return sectionsLeft != 0;
-    }, filter);
+            if (!closing && !live) filter.skip = key;
+            filter.openings = unopened != 0 || wantOpening != 0;
+            filter.openLead = wantOpening != 0 ? -1 : lead;
+            filter.closeLead = wantClosing != 0 ? -1 : lead;
+            return sectionsLeft != 0;
+        },
+        filter);
 
     // A section without its trailer has the range (start, 0): an entry counts there only if its
     // opening tag stands right at the start, and then it has no closing tag.
@@ -371,7 +391,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
         forEntriesOf(i, [&](size_t e) {
             found.entries[e] = {};
             const std::string_view tag = TagText(layout.entries[e].tag);
-            if (start <= last && b[start] == '[' && std::memcmp(b + start + 1, tag.data(), 4) == 0 && b[start + 5] == ']')
+            if (start <= last && b[start] == '[' && std::memcmp(b + start + 1, tag.data(), 4) == 0 &&
+                b[start + 5] == ']')
                 found.entries[e].start = start + 6;
         });
     }
@@ -380,14 +401,16 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
 
 // A section covers its opening tag through its trailer and the CR bytes written after it; without a
 // trailer only its opening tag.
-void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& sections, LoadObserver& observer) {
+void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& sections,
+                   LoadObserver& observer) {
     std::vector<std::pair<size_t, size_t>> covered;
     for (const LocatedRange& r : sections) {
         if (r.start == 0) continue;
         size_t end = r.start;
         if (r.closed) {
             end = r.start + r.length + 7;
-            for (int cr = 0; cr < 2 && end < L && b[end] == 0x0D; ++cr) ++end;
+            for (int cr = 0; cr < 2 && end < L && b[end] == 0x0D; ++cr)
+                ++end;
         }
         covered.emplace_back(r.start - 6, end);
     }
@@ -428,7 +451,8 @@ void ReadSections(const uint8_t* b, const LocatedFile& found, DeviceConfig_t& cf
 
 uint64_t Unsigned(const uint8_t* value, size_t width) {
     uint64_t v = 0;
-    for (size_t i = width; i-- > 0;) v = (v << 8) | value[i];
+    for (size_t i = width; i-- > 0;)
+        v = (v << 8) | value[i];
     return v;
 }
 
@@ -449,14 +473,15 @@ LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name,
     const auto lastStart = static_cast<size_t>(last);
     const char opening[6] = {'[', name[0], name[1], name[2], name[3], ']'};
     const char closing[7] = {'[', '/', name[0], name[1], name[2], name[3], ']'};
-    const auto* j = static_cast<const uint8_t*>(memmem(buffer + a, lastStart + sizeof opening - a, opening, sizeof opening));
-    if (!j) return result;
-    result.start = static_cast<size_t>(j - buffer) + sizeof opening;
+    const std::string_view text(reinterpret_cast<const char*>(buffer), lastStart + sizeof closing);
+    const size_t j =
+        text.substr(0, lastStart + sizeof opening).find(std::string_view(opening, sizeof opening), a);
+    if (j == std::string_view::npos) return result;
+    result.start = j + sizeof opening;
     if (result.start > lastStart) return result;
-    const auto* k = static_cast<const uint8_t*>(
-        memmem(buffer + result.start, lastStart + sizeof closing - result.start, closing, sizeof closing));
-    if (!k) return result;
-    result.length = static_cast<size_t>(k - buffer) - result.start;
+    const size_t k = text.find(std::string_view(closing, sizeof closing), result.start);
+    if (k == std::string_view::npos) return result;
+    result.length = k - result.start;
     result.closed = true;
     return result;
 }
@@ -524,7 +549,8 @@ bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t len
         if (observer) observer->taken(entry, static_cast<int64_t>(Unsigned(value, 8)));
         return true;
     case LoadRule::PidSetPoint:
-        if (cfg.BPID.pdso >= Limits::BPID::FirstAnalogSource) return clampInto(INT64_MIN, Limits::BPID::pdusAnalog.max);
+        if (cfg.BPID.pdso >= Limits::BPID::FirstAnalogSource)
+            return clampInto(INT64_MIN, Limits::BPID::pdusAnalog.max);
         return clampInto(Limits::BPID::pdusTemperature.min, Limits::BPID::pdusTemperature.max);
     case LoadRule::PidMinPower: {
         int64_t c = std::clamp<int64_t>(v, d.lo, d.hi);
@@ -534,8 +560,10 @@ bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t len
             c = Limits::BPID::pdmn.min;
             cfg.BPID.pdmx = static_cast<uint8_t>(Limits::BPID::pdmn.min + 1);
             if (observer && pdmx != cfg.BPID.pdmx) {
-                const SectionInstance& section = FileLayout().sections[static_cast<size_t>(entry.sectionIndex)];
-                if (const EntryInstance* max = FindEntry(section, "pdmx")) observer->clamped(*max, pdmx, cfg.BPID.pdmx);
+                const SectionInstance& section =
+                    FileLayout().sections[static_cast<size_t>(entry.sectionIndex)];
+                if (const EntryInstance* max = FindEntry(section, "pdmx"))
+                    observer->clamped(*max, pdmx, cfg.BPID.pdmx);
             }
         }
         if (observer && c != v) observer->clamped(entry, v, c);
@@ -556,19 +584,23 @@ void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObs
     SetDefaults(cfg);
     const Layout& layout = FileLayout();
     LocatedFile found;
-    for (const SectionInstance& s : layout.sections) found.sections.push_back(LocateEntry(buffer, L, TagText(s.name), 0, L));
+    for (const SectionInstance& s : layout.sections)
+        found.sections.push_back(LocateEntry(buffer, L, TagText(s.name), 0, L));
     for (const EntryInstance& e : layout.entries) {
         const LocatedRange& r = found.sections[static_cast<size_t>(e.sectionIndex)];
-        found.entries.push_back(r.start == 0 ? LocatedRange{} : LocateEntry(buffer, L, TagText(e.tag), r.start, r.length));
+        found.entries.push_back(r.start == 0 ? LocatedRange{}
+                                             : LocateEntry(buffer, L, TagText(e.tag), r.start, r.length));
     }
     if (observer) ReportOutside(buffer, L, found.sections, *observer);
     ReadSections(buffer, found, cfg, observer);
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+    // The name is UTF-8; on Windows the path then goes to the wide-character API, not the ANSI one.
+    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt; // opens, but reads as empty
-    std::ifstream in(path, std::ios::binary);
+    if (std::filesystem::is_directory(name, ec)) return std::nullopt; // opens, but reads as empty
+    std::ifstream in(name, std::ios::binary);
     if (!in) return std::nullopt;
     try {
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

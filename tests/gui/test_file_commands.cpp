@@ -4,9 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +44,7 @@ QByteArray RecordBytes(const DeviceConfig_t& cfg) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
+#if !defined(_WIN32)
 mode_t ModeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
@@ -89,22 +94,30 @@ private:
     void (*previousHandler_)(int) = SIG_DFL;
 };
 
+#endif
+
 class FileCommandTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
+#if !defined(_WIN32)
         // other users may pass through, for the tests that drop root
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         previousMask = ::umask(022);
+#endif
     }
     void TearDown() override {
+#if !defined(_WIN32)
         ::umask(previousMask);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+#endif
         WindowFixture::TearDown();
     }
 
-    QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString PathOf(const char* name) const {
+        return dir.filePath(QString::fromLatin1(name));
+    }
 
     bool SaveTo(const QString& path, bool answer = true) {
         platform.saveFileNames.push_back(path);
@@ -120,7 +133,9 @@ protected:
     }
 
     QTemporaryDir dir;
+#if !defined(_WIN32)
     mode_t previousMask = 0;
+#endif
 };
 
 TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
@@ -181,6 +196,7 @@ TEST_F(FileCommandTest, OverwriteOnlyWhenTheAnswerIsYes) {
     EXPECT_EQ(ReadAll(path), RecordBytes(DeviceConfig));
 }
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
     const QString path = PathOf("locked.lcfg");
     WriteAll(path, "old");
@@ -194,7 +210,9 @@ TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
     ::chmod(QFile::encodeName(path).constData(), 0600);
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
     const QString existing = PathOf("kept.lcfg");
     WriteAll(existing, "previous contents");
@@ -216,7 +234,9 @@ TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
     EXPECT_EQ(ReadAll(existing), QByteArray("previous contents"));
     EXPECT_FALSE(QFile::exists(PathOf("new.lcfg")));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     const QString path = PathOf("readonly.lcfg");
     WriteAll(path, "read only");
@@ -233,7 +253,9 @@ TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(platform.beeps, 1);
     EXPECT_EQ(ReadAll(path), QByteArray("read only"));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     const QString path = PathOf("full.lcfg");
     const QByteArray old = RecordBytes(ProgramStartConfig());
@@ -253,7 +275,9 @@ TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("full.lcfg")}));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     const QString fresh = PathOf("fresh.lcfg");
     ASSERT_TRUE(SaveTo(fresh));
@@ -266,6 +290,7 @@ TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     EXPECT_EQ(ModeOf(shared), 0640u);
     EXPECT_EQ(ReadAll(shared).size(), 5134);
 }
+#endif
 
 TEST_F(FileCommandTest, SavedFileOpensToTheSameRecord) {
     window->Edit14->setText("45,6");
@@ -291,6 +316,7 @@ TEST_F(FileCommandTest, SavedFileOpensToTheSameRecord) {
     EXPECT_EQ(window->Label107->text(), QStringLiteral("\"з\""));
 }
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, ReadOnlyFileLoads) {
     window->Edit14->setText("33,3");
     const QString path = PathOf("ro.lcfg");
@@ -306,6 +332,7 @@ TEST_F(FileCommandTest, ReadOnlyFileLoads) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
 }
+#endif
 
 TEST_F(FileCommandTest, MissingFileChangesNothing) {
     window->Edit14->setText("1,5");
@@ -321,6 +348,7 @@ TEST_F(FileCommandTest, MissingFileChangesNothing) {
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
 
+#if !defined(_WIN32)
 // A pipe or a device never ends: reading it to its end would hang the window or exhaust memory.
 TEST_F(FileCommandTest, PipesAndDevicesAreNotOpened) {
     DeviceConfig.BFST.fstk = 42;
@@ -331,6 +359,7 @@ TEST_F(FileCommandTest, PipesAndDevicesAreNotOpened) {
     EXPECT_FALSE(OpenFrom(QStringLiteral("/dev/zero")));
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
+#endif
 
 TEST_F(FileCommandTest, EmptyFileShowsTheDefaultsButKeepsTheNetworkAndOrdo) {
     const QString path = PathOf("empty.lcfg");

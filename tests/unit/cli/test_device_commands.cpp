@@ -1,7 +1,7 @@
 // lirvctl send and lirvctl devices, run in-process.
-#include "tests/unit/cli/CliTestSupport.h"
 #include "cli/SendCommand.h"
 #include "file/Savetofile.h"
+#include "tests/unit/cli/CliTestSupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,7 +14,6 @@
 #include <memory>
 
 namespace {
-
 
 // A bus with the devices a test puts on it; records the reports it takes.
 struct Bus {
@@ -44,10 +43,8 @@ public:
     }
     Handle open(const std::string& path, std::string& error) override {
         for (Bus::Device& d : bus_->devices) {
-            if (d.path != path)
-                continue;
-            if (d.openable)
-                return &d;
+            if (d.path != path) continue;
+            if (d.openable) return &d;
             error = "Failed to open a device with path '" + path + "': Permission denied";
         }
         return nullptr;
@@ -55,7 +52,9 @@ public:
     std::optional<std::wstring> manufacturerString(Handle h) override {
         return static_cast<Bus::Device*>(h)->manufacturer;
     }
-    std::optional<std::wstring> productString(Handle h) override { return static_cast<Bus::Device*>(h)->product; }
+    std::optional<std::wstring> productString(Handle h) override {
+        return static_cast<Bus::Device*>(h)->product;
+    }
     bool sendFeatureReport(Handle, const uint8_t* report, std::size_t length) override {
         bus_->reports.emplace_back(report, report + length);
         return static_cast<int>(bus_->reports.size()) - 1 != bus_->refuse;
@@ -66,7 +65,9 @@ private:
     std::shared_ptr<Bus> bus_;
 };
 
-Bus::Device Controller(std::string path) { return {std::move(path), true, L"Pelkramov-I.K. <LIRV>", L""}; }
+Bus::Device Controller(std::string path) {
+    return {std::move(path), true, L"Pelkramov-I.K. <LIRV>", L""};
+}
 
 class DeviceCommands : public testing::Test {
 protected:
@@ -82,8 +83,7 @@ protected:
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     void TearDown() override {
-        if (bus_)
-            LirvUsb() = HIDLibrary<DataUSB_t>(MakeHidapiBackend());
+        if (bus_) LirvUsb() = HIDLibrary<DataUSB_t>(MakeSystemHidBackend());
     }
 
     // Puts a scripted bus under the run's transport for this test.
@@ -133,7 +133,8 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
         const Outcome r = run({"send", configPath(), "--tab", tab});
         EXPECT_EQ(r.exit, 2) << tab;
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith("lirvctl send: --tab takes a tab index from 0 to 8")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("lirvctl send: --tab takes a tab index from 0 to 8"))
+            << r.err.toStdString();
     }
     const Outcome missing = run({"send"});
     EXPECT_EQ(missing.exit, 2);
@@ -161,8 +162,8 @@ TEST_F(DeviceCommands, SendToTheControllerDeliversTheLoadedFile) {
     const std::vector<uint8_t>& stop1 = bus.reports[4]; // report id, then the message
     ASSERT_EQ(stop1.size(), 42u);
     EXPECT_EQ(stop1[0], 0);
-    EXPECT_EQ(stop1[5], 2);                     // group of the stop set-points
-    EXPECT_EQ(stop1[8] | stop1[9] << 8, 987);   // fstk from the file
+    EXPECT_EQ(stop1[5], 2);                   // group of the stop set-points
+    EXPECT_EQ(stop1[8] | stop1[9] << 8, 987); // fstk from the file
     const std::vector<uint8_t>& heater = bus.reports[7];
     EXPECT_EQ(heater[1 + 33], 4) << "the voltmeter pair goes with --voltmeter";
     EXPECT_EQ(heater[1 + 34], 7);
@@ -184,7 +185,8 @@ TEST(SendOutcome, LineNamesEveryRefusedMessage) {
     two.sent = 4;
     two.accepted = 2;
     two.failed = {{1, 10, {MessageKind::Output, 0}}, {4, 13, {MessageKind::Pump}}};
-    EXPECT_EQ(SendOutcomeLine(two), "sent 4 messages, 2 accepted; not accepted: #1 (output 1 message), #4 (pump message)");
+    EXPECT_EQ(SendOutcomeLine(two),
+              "sent 4 messages, 2 accepted; not accepted: #1 (output 1 message), #4 (pump message)");
     SendResult good;
     good.sent = 3;
     good.accepted = 3;
@@ -204,8 +206,9 @@ TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "5 HID interfaces present, 3 with the controller's ids (vendor 0912, product a077)");
     EXPECT_EQ(lines[1], "/dev/hidraw1  \"Pelkramov-I.K. <LIRV> \"  the controller");
-    EXPECT_EQ(lines[2], "/dev/hidraw2  \"Unknown device\"  cannot be opened: Failed to open a device with path "
-                        "'/dev/hidraw2': Permission denied");
+    EXPECT_EQ(lines[2],
+              "/dev/hidraw2  \"Unknown device\"  cannot be opened: Failed to open a device with path "
+              "'/dev/hidraw2': Permission denied");
     EXPECT_EQ(lines[3], "/dev/hidraw3  \"ЛИРВ Test\"  not the controller");
     EXPECT_TRUE(lines[4].contains("60-lirv-controller.rules")) << lines[4].toStdString();
     EXPECT_TRUE(lines[4].contains("udevadm control --reload-rules"));
