@@ -430,7 +430,7 @@ void TForm1::BuildStage() {
     Edit23 = MakeEdit(Panel19, "Edit23", 4, 416, 6, 56);
     MakeLabel(Panel19, QStringLiteral("Начальная скорость,%"), 8, 38, 166);
     Edit24 = MakeEdit(Panel19, "Edit24", 5, 176, 38, 56);
-    MakeLabel(Panel19, QStringLiteral("Мин-ная скорость,%"), 268, 38, 146);
+    MakeLabel(Panel19, QStringLiteral("Мин-ная скорость,%"), 268, 38, 147); // 1 px more for GDI metrics
     Edit25 = MakeEdit(Panel19, "Edit25", 5, 416, 38, 56);
     MakeLabel(Panel19, QStringLiteral("Шаг пониж.,%(абс)"), 8, 70, 166);
     Edit26 = MakeEdit(Panel19, "Edit26", 5, 176, 70, 56);
@@ -443,7 +443,7 @@ void TForm1::BuildStage() {
     Edit31 = MakeEdit(Panel19, "Edit31", 3, 218, 102, 44);
 
     Panel20 = MakePanel(page, "Panel20", 4, 176, 484, 110);
-    MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 20, 128);
+    MakeLabel(Panel20, QStringLiteral(" Стоп отбор, +гр.С"), 4, 20, 129); // 1 px more for GDI metrics
     MakeLabel(Panel20, QStringLiteral("Пуск отбор, +гр.С"), 4, 62, 128);
     Panel21 = MakePanel(Panel20, "Panel21", 134, 6, 164, 98);
     ComboBox21 = MakeList(Panel21, "ComboBox21", {QStringLiteral("Царга верх"), QStringLiteral("Царга низ")},

@@ -233,10 +233,20 @@ TEST_F(Tools, CheckExitStatus) {
     EXPECT_EQ(run({"check"}).exit, 2);
 
     // Open refuses what is not a regular file; a device could be read without end.
+#if defined(_WIN32)
+    for (const char* name : {"NUL", "CON", "COM1"}) { // Windows' own device names, in every folder
+        const Outcome device = run({"check", name});
+        EXPECT_EQ(device.exit, 2) << name;
+        EXPECT_EQ(device.out, QString()) << name;
+        EXPECT_TRUE(device.err.startsWith(QStringLiteral("lirvctl check: ")) && device.err.contains(name))
+            << device.err.toStdString();
+    }
+#else
     const Outcome device = run({"check", "/dev/null"});
     EXPECT_EQ(device.exit, 2);
     EXPECT_EQ(device.out, QString());
     EXPECT_EQ(device.err, "lirvctl check: /dev/null is not a regular file\n");
+#endif
 }
 
 TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {
