@@ -38,16 +38,20 @@ std::string SystemMessage(DWORD code) {
     return out.empty() ? std::string(code_text) : out + " (" + code_text + ")";
 }
 
+// An entry point by name; the cast goes through void(*)(), which stands for any function type.
+template <class Fn> Fn Entry(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 class HidDll {
 public:
     HidDll() {
         module_ = LoadLibraryW(L"HID.DLL");
         if (!module_) return;
-        getHidGuid_ = reinterpret_cast<GetHidGuidFn>(GetProcAddress(module_, "HidD_GetHidGuid"));
-        getManufacturer_ =
-            reinterpret_cast<GetStringFn>(GetProcAddress(module_, "HidD_GetManufacturerString"));
-        getProduct_ = reinterpret_cast<GetStringFn>(GetProcAddress(module_, "HidD_GetProductString"));
-        setFeature_ = reinterpret_cast<SetFeatureFn>(GetProcAddress(module_, "HidD_SetFeature"));
+        getHidGuid_ = Entry<GetHidGuidFn>(module_, "HidD_GetHidGuid");
+        getManufacturer_ = Entry<GetStringFn>(module_, "HidD_GetManufacturerString");
+        getProduct_ = Entry<GetStringFn>(module_, "HidD_GetProductString");
+        setFeature_ = Entry<SetFeatureFn>(module_, "HidD_SetFeature");
         if (getHidGuid_) getHidGuid_(&guid_);
     }
     // HID.DLL stays loaded until the process ends.
@@ -105,9 +109,9 @@ public:
     // The path names the ids in lower case, exactly as the rule wants them; nothing is opened.
     HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
         HidEnumeration result;
-        const std::string ids = WindowsHidIdText(vendorId, productId);
         result.interfaces = ForEachInterface(Hid().guid(), [&](const std::string& path) {
-            if (path.find(ids) != std::string::npos) result.matching.push_back({path, vendorId, productId});
+            if (WindowsHidPathHasIds(path, vendorId, productId))
+                result.matching.push_back({path, vendorId, productId});
         });
         return result;
     }
@@ -160,4 +164,8 @@ std::string WindowsHidIdText(uint16_t vendorId, uint16_t productId) {
     char text[24];
     std::snprintf(text, sizeof text, "vid_%04x&pid_%04x", vendorId, productId);
     return text;
+}
+
+bool WindowsHidPathHasIds(const std::string& path, uint16_t vendorId, uint16_t productId) {
+    return path.find(WindowsHidIdText(vendorId, productId)) != std::string::npos;
 }

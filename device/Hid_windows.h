@@ -16,3 +16,6 @@ std::vector<std::string> WindowsHidInterfacePaths();
 
 // "vid_0912&pid_a077": what a device path holds when the device has these ids.
 std::string WindowsHidIdText(uint16_t vendorId, uint16_t productId);
+
+// The candidate rule: the path holds that text exactly, lower case as Windows writes it.
+bool WindowsHidPathHasIds(const std::string& path, uint16_t vendorId, uint16_t productId);
