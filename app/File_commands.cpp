@@ -1,8 +1,6 @@
 #include "app/File_commands.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
@@ -36,37 +34,15 @@ void SetOutputLabels(const QComboBox* type, QLabel* switchOn, QLabel* switchOff)
     }
 }
 
-QByteArray ConfigurationBytes() {
-    const std::vector<uint8_t> bytes = Savetofile(DeviceConfig);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 } // namespace
 
-FileWriteResult WriteFileReplacing(const QString& path, const QByteArray& bytes) {
-    const QFileInfo existing(path);
-    const bool exists = existing.exists();
-    // A file that may not be written stays as it is, although its folder would allow a rename.
-    if (exists && !existing.isWritable())
-        return {FileWriteStatus::CannotCreate, QStringLiteral("the file is read-only")};
-
-    QSaveFile file(path);
-    // Unbuffered: a buffered write fails only in commit's flush, which QSaveFile does not check.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {FileWriteStatus::CannotCreate, file.errorString()};
-    // The file holds the WiFi and MQTT passwords in the clear.
-    if (!exists && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {FileWriteStatus::Failed, reason};
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {FileWriteStatus::Failed, reason};
-    }
-    if (!file.commit()) return {FileWriteStatus::Failed, file.errorString()};
-    return {FileWriteStatus::Written, QString()};
+FilePath WindowPath(const QString& name) {
+#if defined(_WIN32)
+    // encodeName would give the ANSI code page, which lacks most characters of a name.
+    return FilePath(name.toStdString());
+#else
+    return FilePath(QFile::encodeName(name).toStdString());
+#endif
 }
 
 bool SaveCommand(TForm1& form) {
@@ -74,18 +50,21 @@ bool SaveCommand(TForm1& form) {
     Platform& platform = CurrentPlatform();
     const QString path = platform.GetSaveFileName(&form, FileFilter, FileSuffix);
     if (!path.isEmpty()) {
-        const QFileInfo target(path);
+        const FilePath target = WindowPath(path);
         // Asked whenever something stands at that name, readable or not.
-        if ((target.exists() || target.isSymLink()) && !platform.AskYesNoWarning(&form, OverwriteQuestion))
-            return false;
-        const FileWriteResult result = WriteFileReplacing(path, ConfigurationBytes());
-        if (result.status == FileWriteStatus::CannotCreate) {
+        if (PathExists(target) && !platform.AskYesNoWarning(&form, OverwriteQuestion)) return false;
+        const WriteOutcome result = ReplaceFile(target, Savetofile(DeviceConfig));
+        if (result.status == WriteStatus::CannotCreate) {
             platform.Beep();
             return false;
         }
-        if (result.status == FileWriteStatus::Failed) {
+        if (result.status != WriteStatus::Written) {
             platform.Beep();
-            platform.ShowError(&form, QStringLiteral("Файл \"%1\" не записан: %2").arg(path, result.reason));
+            const QString reason = result.status == WriteStatus::NotRegular
+                                       ? QStringLiteral("это не обычный файл")
+                                       : QString::fromStdString(result.reason);
+            platform.ShowError(&form, QStringLiteral("Файл \"%1\" не записан: %2")
+                                          .arg(QString::fromStdString(target.display()), reason));
             return false;
         }
     }
@@ -96,15 +75,10 @@ bool SaveCommand(TForm1& form) {
 bool OpenCommand(TForm1& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
     if (!path.isEmpty()) {
-        // Only a regular file: a pipe or a device would be read without end.
-        if (!QFileInfo(path).isFile()) return false;
-        // Read-only, so that a file that may not be written still loads.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return false;
-        const QByteArray buffer = file.readAll();
-        file.close();
-        Parse(reinterpret_cast<const uint8_t*>(buffer.constData()), static_cast<size_t>(buffer.size()),
-              DeviceConfig);
+        // Only a regular file within the size cap: a pipe or a device would be read without end.
+        const ReadOutcome read = ReadInputFile(WindowPath(path));
+        if (!read.bytes) return false;
+        Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
         FromDataToEdit(form);
     }
     SetContactLabels(form);

@@ -1,8 +1,9 @@
 // The Save and Open commands of the side panel, and the file writing they rest on.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+
+#include "file/FileAccess.h"
 
 class TForm1;
 
@@ -17,17 +18,5 @@ bool OpenCommand(TForm1& form);
 // The captions beside the switch-on and switch-off edits of both outputs, from their output types.
 void SetContactLabels(TForm1& form);
 
-enum class FileWriteStatus {
-    Written,
-    CannotCreate, // the file could not be created or opened for writing: nothing was touched
-    Failed,       // writing or completing the file failed: the previous file is kept as it was
-};
-
-struct FileWriteResult {
-    FileWriteStatus status;
-    QString reason; // the system's reason when not written
-};
-
-// Replaces the file at `path` with `bytes` only once they are completely written. A new file is
-// readable and writable by its owner only; an existing one keeps its permissions.
-FileWriteResult WriteFileReplacing(const QString& path, const QByteArray& bytes);
+// The file name the system gets for a name from a file dialog.
+FilePath WindowPath(const QString& name);

@@ -1,38 +1,33 @@
 #include "cli/CommandSupport.h"
 #include "cli/FileCheck.h"
 
-#include <QFileInfo>
-
 // 1 has a meaning of its own here: the file would not load unchanged.
 inline constexpr int ExitChanged = 1;
 inline constexpr int ExitUnreadable = 2;
 
 int RunCheck(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(QStringLiteral("check"),
-                          QStringLiteral("Tells what the window's Open command would make of FILE: each section "
-                                         "missing or without its trailer; each entry missing, of the wrong "
-                                         "length, not taken or clamped (from -> to); each sensor identifier "
-                                         "rejected; place names whose control bytes become blanks; entries of "
-                                         "which only the first byte is read and whose other byte is not zero; entries "
-                                         "given again in their section (the first counts); and bytes "
-                                         "outside the sections, which are ignored. Exit status 0: the file "
-                                         "loads unchanged; 1: something would be changed or dropped; 2: the "
-                                         "file cannot be read."),
-                          {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to check.")}});
+    CommandParser command(
+        QStringLiteral("check"),
+        QStringLiteral("Tells what the window's Open command would make of FILE: each section "
+                       "missing or without its trailer; each entry missing, of the wrong "
+                       "length, not taken or clamped (from -> to); each sensor identifier "
+                       "rejected; place names whose control bytes become blanks; entries of "
+                       "which only the first byte is read and whose other byte is not zero; entries "
+                       "given again in their section (the first counts); and bytes "
+                       "outside the sections, which are ignored. Exit status 0: the file "
+                       "loads unchanged; 1: something would be changed or dropped; 2: the "
+                       "file cannot be read."),
+        {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to check.")}});
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString path = command.positionals().first();
-    // Open refuses the same; a device or a pipe could be read without end.
-    if (const QFileInfo info(path); info.exists() && !info.isFile() && !info.isDir()) {
-        ReportError(io, QStringLiteral("check"), QStringLiteral("%1 is not a regular file").arg(path));
-        return ExitUnreadable;
-    }
     const auto bytes = ReadWholeFile(path, QStringLiteral("check"), io);
     if (!bytes) return ExitUnreadable;
-    const std::vector<std::string> findings =
-        CheckConfigBytes(reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()));
-    for (const std::string& finding : findings) io.out << QString::fromStdString(finding) << "\n";
-    if (findings.empty()) io.out << path << ": loads unchanged\n";
+    const std::vector<std::string> findings = CheckConfigBytes(
+        reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()));
+    for (const std::string& finding : findings)
+        io.out << QString::fromStdString(finding) << "\n";
+    if (findings.empty()) io.out << Shown(PathArgument(path)) << ": loads unchanged\n";
     io.out.flush();
     return findings.empty() ? ExitOk : ExitChanged;
 }

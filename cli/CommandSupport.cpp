@@ -2,10 +2,7 @@
 
 #include "file/Loadfromfile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 CommandParser::CommandParser(const QString& command, const QString& description,
                              std::initializer_list<std::pair<QString, QString>> positionals)
@@ -14,10 +11,12 @@ CommandParser::CommandParser(const QString& command, const QString& description,
     // Our own help option: QCommandLineParser's would also offer --help-all, which parse() does not handle.
     parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                          QStringLiteral("Shows this help.")));
-    for (const auto& [name, text] : positionals) parser_.addPositionalArgument(name, text);
+    for (const auto& [name, text] : positionals)
+        parser_.addPositionalArgument(name, text);
 }
 
-void CommandParser::addOptionalPositional(const QString& name, const QString& description, const QString& syntax) {
+void CommandParser::addOptionalPositional(const QString& name, const QString& description,
+                                          const QString& syntax) {
     parser_.addPositionalArgument(name, description, syntax);
     ++optional_;
 }
@@ -32,8 +31,8 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
         QString help = parser_.helpText();
         const qsizetype end = help.indexOf(u'\n');
         const qsizetype rest = help.left(end).indexOf(u' ', 7);
-        help = QStringLiteral("Usage: lirvctl ") + command_ + (rest < 0 ? QString() : help.mid(rest, end - rest)) +
-               help.mid(end);
+        help = QStringLiteral("Usage: lirvctl ") + command_ +
+               (rest < 0 ? QString() : help.mid(rest, end - rest)) + help.mid(end);
         io.out << help;
         io.out.flush();
         return ExitOk;
@@ -41,8 +40,10 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
     const int given = static_cast<int>(parser_.positionalArguments().size());
     if (given < required_ || given > required_ + optional_) {
         ReportError(io, command_,
-                    given < required_ ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
-                                      : QStringLiteral("unexpected argument \"%1\"").arg(parser_.positionalArguments().value(required_ + optional_)));
+                    given < required_
+                        ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
+                        : QStringLiteral("unexpected argument \"%1\"")
+                              .arg(parser_.positionalArguments().value(required_ + optional_)));
         return ExitUsage;
     }
     return std::nullopt;
@@ -53,32 +54,70 @@ void ReportError(CommandIo& io, const QString& command, const QString& message) 
     io.err.flush();
 }
 
+QString ArgumentFromBytes(const char* bytes) {
+    const std::string_view text(bytes);
+    QString argument;
+    argument.reserve(static_cast<qsizetype>(text.size()));
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) {
+            argument += QChar(static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(text[i])));
+            ++i;
+            continue;
+        }
+        argument += QString::fromUtf8(text.data() + i, static_cast<qsizetype>(length));
+        i += length;
+    }
+    return argument;
+}
+
+FilePath PathArgument(const QString& argument) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(argument.size()));
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const char16_t unit = argument.at(i).unicode();
+        if (unit >= 0xDC80 && unit <= 0xDCFF) {
+            bytes += static_cast<char>(unit - 0xDC00);
+            continue;
+        }
+        // A pair of surrogates is one character; anything else is one UTF-16 unit.
+        const qsizetype length = QChar::isHighSurrogate(unit) && i + 1 < argument.size() &&
+                                         QChar::isLowSurrogate(argument.at(i + 1).unicode())
+                                     ? 2
+                                     : 1;
+        bytes += argument.mid(i, length).toStdString();
+        i += length - 1;
+    }
+    return FilePath(std::move(bytes));
+}
+
+QString Shown(const FilePath& path) {
+    return QString::fromStdString(path.display());
+}
+
+namespace {
+
+QByteArray ToByteArray(std::vector<uint8_t>&& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::optional<QByteArray> Delivered(ReadOutcome&& read, const QString& command, CommandIo& io) {
+    if (!read.bytes) {
+        ReportError(io, command, QString::fromStdString(read.error));
+        return std::nullopt;
+    }
+    return ToByteArray(std::move(*read.bytes));
+}
+
+} // namespace
+
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io) {
-    if (QFileInfo(path).isDir()) {
-        ReportError(io, command, QStringLiteral("%1 is a folder, not a file").arg(path));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportError(io, command, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportError(io, command, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    return bytes;
+    return Delivered(ReadInputFile(PathArgument(path)), command, io);
 }
 
 std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io) {
     if (!path.isEmpty() && path != QLatin1String("-")) return ReadWholeFile(path, command, io);
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        ReportError(io, command, QStringLiteral("cannot read the standard input: %1").arg(in.errorString()));
-        return std::nullopt;
-    }
-    return in.readAll();
+    return Delivered(ReadStandardInput(), command, io);
 }
 
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
@@ -89,25 +128,22 @@ std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString&
     return cfg;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ReportError(io, command, QStringLiteral("cannot create %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    // The temporary file becomes the file: restrict it before any byte is in it.
-    if (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        ReportError(io, command, QStringLiteral("cannot restrict %1 to its owner: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        ReportError(io, command, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
+bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io) {
+    const FilePath file = PathArgument(path);
+    if (force || !PathExists(file)) return false;
+    ReportError(io, command, QStringLiteral("%1 exists; --force replaces it").arg(Shown(file)));
     return true;
 }
 
-std::string LocaleDecimalSeparator() { return QLocale().decimalPoint().toStdString(); }
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
+    const WriteOutcome written =
+        ReplaceFile(PathArgument(path), std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                  static_cast<size_t>(bytes.size())));
+    if (written.status == WriteStatus::Written) return true;
+    ReportError(io, command, QString::fromStdString(written.error));
+    return false;
+}
+
+std::string LocaleDecimalSeparator() {
+    return QLocale().decimalPoint().toStdString();
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "file/FileAccess.h"
 #include "model/Def_global.h"
 
 #include <QByteArray>
@@ -34,7 +35,17 @@ private:
 // Writes "lirvctl <command>: <message>" as one line on the error stream.
 void ReportError(CommandIo& io, const QString& command, const QString& message);
 
-// The whole file, or nullopt with the reason reported.
+// A command-line argument as text, from the bytes the system gave: a byte that is not part of UTF-8
+// becomes U+DC80 ... U+DCFF, so that a file name comes back from PathArgument byte for byte.
+QString ArgumentFromBytes(const char* bytes);
+
+// The file name an argument stands for: the bytes ArgumentFromBytes was given.
+FilePath PathArgument(const QString& argument);
+
+// A file name for a message, with control bytes and bytes that are not UTF-8 escaped.
+QString Shown(const FilePath& path);
+
+// The whole file (at most MaxInputBytes, a regular file only), or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);
 
 // The same, with "-" (or an empty path) standing for the standard input.
@@ -43,8 +54,11 @@ std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& co
 // Loads a file as the window's Open does: from program start, SetDefaults, then every accepted entry.
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io);
 
-// Replaces or creates `path` only once all bytes are written (a temporary file in the same folder,
-// then a rename). A new file is readable and writable by its owner only: it holds passwords.
+// Refuses to go on, with a message, when something stands at `path` and `force` is not given.
+bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io);
+
+// Replaces or creates `path` through ReplaceFile: only once all bytes are written and synced, keeping
+// the owner and mode of a file replaced. A new file is readable and writable by its owner only.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io);
 
 // The decimal separator the window would use: QLocale() from the environment.

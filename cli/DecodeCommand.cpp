@@ -2,9 +2,6 @@
 #include "cli/HexMessage.h"
 #include "cli/MessageDecoder.h"
 
-#include <QFile>
-
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -17,20 +14,23 @@ inline constexpr int ExitBadInput = 2;
 } // namespace
 
 int RunDecode(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(Name,
-                          QStringLiteral("Reads configuration messages as hexadecimal text, one message per line: "
-                                         "41 bytes, or 42 with the report id 0 first, as pairs of hex digits with "
-                                         "blanks allowed between bytes; blank lines are skipped. Prints each "
-                                         "message's number and group and what it is, then every item with its "
-                                         "parameter, the field it carries and the value. Whatever does not fit "
-                                         "the table of its kind is flagged with \"!\" and its bytes. Exit status "
-                                         "0: everything fits; 1: something was flagged; 2: a line is not a "
-                                         "message, or the input cannot be read."),
-                          {});
-    command.addOptionalPositional(QStringLiteral("FILE"),
-                                  QStringLiteral("The text to read; without it, or with -, the standard input."),
-                                  QStringLiteral("[FILE|-]"));
-    const QCommandLineOption secrets(QStringLiteral("with-secrets"), QStringLiteral("Show the passwords instead of masking them."));
+    CommandParser command(
+        Name,
+        QStringLiteral("Reads configuration messages as hexadecimal text, one message per line: "
+                       "41 bytes, or 42 with the report id 0 first, as pairs of hex digits with "
+                       "blanks allowed between bytes; blank lines are skipped. Prints each "
+                       "message's number and group and what it is, then every item with its "
+                       "parameter, the field it carries and the value. Whatever does not fit "
+                       "the table of its kind is flagged with \"!\" and its bytes. Exit status "
+                       "0: everything fits; 1: something was flagged; 2: a line is not a "
+                       "message, or the input cannot be read."),
+        {});
+    command.addOptionalPositional(
+        QStringLiteral("FILE"),
+        QStringLiteral("The text to read; without it, or with -, the standard input."),
+        QStringLiteral("[FILE|-]"));
+    const QCommandLineOption secrets(QStringLiteral("with-secrets"),
+                                     QStringLiteral("Show the passwords instead of masking them."));
     command.parser().addOption(secrets);
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
@@ -41,9 +41,11 @@ int RunDecode(const QStringList& arguments, CommandIo& io) {
     const QList<QByteArray> lines = input->split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
-        const HexLine parsed = ParseHexMessageLine(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+        const HexLine parsed =
+            ParseHexMessageLine(std::string_view(line.constData(), static_cast<size_t>(line.size())));
         if (const auto* bad = std::get_if<HexBadLine>(&parsed)) {
-            ReportError(io, Name, QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromStdString(bad->reason)));
+            ReportError(io, Name,
+                        QStringLiteral("line %1: %2").arg(i + 1).arg(QString::fromStdString(bad->reason)));
             exit = ExitBadInput;
             continue;
         }

@@ -2,11 +2,6 @@
 #include "cli/JsonImport.h"
 #include "file/Savetofile.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
-
 namespace {
 
 const QString Name = QStringLiteral("import");
@@ -14,42 +9,42 @@ const QString Name = QStringLiteral("import");
 } // namespace
 
 int RunImport(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(Name,
-                          QStringLiteral("Builds a configuration from JSON in the form that \"lirvctl export\" "
-                                         "prints and writes it as a .lcfg file. A field the JSON lacks keeps its "
-                                         "value after program start. Every value goes through the rule the "
-                                         "loader applies to that entry of a file; each one changed or not taken "
-                                         "is reported on standard error with its section, tag and the value used. An unknown "
-                                         "section or tag, a key given twice, a value of the wrong type or size, "
-                                         "or a text too long for its field is an error, and nothing is written. "
-                                         "Exit status 0: written; 1: an error, nothing written; 2: wrong "
-                                         "arguments."),
-                          {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},
-                           {QStringLiteral("OUT.lcfg"), QStringLiteral("The configuration file to write.")}});
+    CommandParser command(
+        Name,
+        QStringLiteral("Builds a configuration from JSON in the form that \"lirvctl export\" "
+                       "prints and writes it as a .lcfg file. A field the JSON lacks keeps its "
+                       "value after program start. Every value goes through the rule the "
+                       "loader applies to that entry of a file; each one changed or not taken "
+                       "is reported on standard error with its section, tag and the value used. An unknown "
+                       "section or tag, a key given twice, a value of the wrong type or size, "
+                       "or a text too long for its field is an error, and nothing is written. "
+                       "Exit status 0: written; 1: an error, nothing written; 2: wrong "
+                       "arguments."),
+        {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},
+         {QStringLiteral("OUT.lcfg"), QStringLiteral("The configuration file to write.")}});
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace OUT.lcfg if it exists."));
     command.parser().addOption(force);
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString out = command.positionals().at(1);
-    if (QFileInfo::exists(out) && !command.parser().isSet(force)) {
-        ReportError(io, Name, QStringLiteral("%1 exists; --force replaces it").arg(out));
-        return ExitFailure;
-    }
+    if (RefuseToReplace(out, command.parser().isSet(force), Name, io)) return ExitFailure;
     const auto json = ReadFileOrStdin(command.positionals().at(0), Name, io);
     if (!json) return ExitFailure;
 
     DeviceConfig_t cfg = ProgramStartConfig();
-    const ImportOutcome outcome = ImportJson(std::string_view(json->constData(), static_cast<size_t>(json->size())), cfg);
+    const ImportOutcome outcome =
+        ImportJson(std::string_view(json->constData(), static_cast<size_t>(json->size())), cfg);
     if (!outcome.ok) {
         ReportError(io, Name, QString::fromStdString(outcome.error) + QStringLiteral("; nothing written"));
         return ExitFailure;
     }
-    for (const std::string& note : outcome.notes) ReportError(io, Name, QString::fromStdString(note));
+    for (const std::string& note : outcome.notes)
+        ReportError(io, Name, QString::fromStdString(note));
 
     const std::vector<uint8_t> bytes = Savetofile(cfg);
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     if (!WriteWholeFile(out, data, Name, io)) return ExitFailure;
-    io.out << out << ": " << data.size() << " bytes written\n";
+    io.out << Shown(PathArgument(out)) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;
 }

@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/CommandSupport.h"
 
 #include <QCoreApplication>
 
@@ -39,5 +40,14 @@ int main(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     CommandIo io{out, err};
-    return RunLirvctl(QCoreApplication::arguments(), io);
+#if defined(_WIN32)
+    // Windows' own command line is UTF-16, which arguments() gives; argv is in the ANSI code page.
+    const QStringList arguments = QCoreApplication::arguments();
+#else
+    // From argv itself: arguments() decodes them as UTF-8 and would change a file name that is not.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << ArgumentFromBytes(argv[i]);
+#endif
+    return RunLirvctl(arguments, io);
 }

@@ -7,9 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -593,20 +590,4 @@ void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObs
     }
     if (observer) ReportOutside(buffer, L, found.sections, *observer);
     ReadSections(buffer, found, cfg, observer);
-}
-
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    // The name is UTF-8; on Windows the path then goes to the wide-character API, not the ANSI one.
-    const std::filesystem::path name(std::u8string(path.begin(), path.end()));
-    std::error_code ec;
-    if (std::filesystem::is_directory(name, ec)) return std::nullopt; // opens, but reads as empty
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return std::nullopt;
-    try {
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) return std::nullopt;
-        return bytes;
-    } catch (const std::exception&) { // the stream buffer throws on a read error
-        return std::nullopt;
-    }
 }

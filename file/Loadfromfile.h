@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +49,3 @@ void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* o
 
 // Parse with every section and entry found by its own LocateEntry call; the same result, slower.
 void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
-
-// The whole file, opened for reading only; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);

@@ -4,7 +4,9 @@ namespace {
 
 constexpr uint8_t CR = 0x0D;
 
-void Put(std::vector<uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void Put(std::vector<uint8_t>& out, std::string_view text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 } // namespace
 
@@ -41,13 +43,7 @@ void WriteSection(std::vector<uint8_t>& out, const SectionInstance& section, con
 std::vector<uint8_t> Savetofile(const DeviceConfig_t& cfg) {
     std::vector<uint8_t> out;
     out.reserve(ConfigFileSize);
-    for (const SectionInstance& section : FileLayout().sections) WriteSection(out, section, cfg);
+    for (const SectionInstance& section : FileLayout().sections)
+        WriteSection(out, section, cfg);
     return out;
-}
-
-bool Savetofile(std::ostream& out, const DeviceConfig_t& cfg) {
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    return static_cast<bool>(out);
 }

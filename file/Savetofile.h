@@ -4,7 +4,6 @@
 #include "file/Tegi.h"
 
 #include <cstdint>
-#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +15,3 @@ void WriteSection(std::vector<uint8_t>& out, const SectionInstance& section, con
 
 // The whole file: the 22 sections in file order. No value is checked or converted.
 std::vector<uint8_t> Savetofile(const DeviceConfig_t& cfg);
-
-// The same bytes to a stream; false when the stream failed.
-bool Savetofile(std::ostream& out, const DeviceConfig_t& cfg);

@@ -9,6 +9,7 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +22,9 @@
 #include "convert/NumberText.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
+#if !defined(_WIN32)
+#include "tests/unit/file/FileTestSupport.h"
+#endif
 
 namespace {
 
@@ -72,27 +76,7 @@ private:
     bool dropped_ = false;
 };
 
-// Writes beyond `bytes` of any file fail with EFBIG while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = SIG_DFL;
-};
+using filetest::FileSizeLimit;
 
 #endif
 
@@ -268,8 +252,9 @@ TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(platform.beeps, 1);
-    ASSERT_EQ(platform.errors.size(), 1);
-    EXPECT_TRUE(platform.errors[0].contains(path));
+    // the system's reason, not "Unknown error"
+    EXPECT_EQ(platform.errors,
+              QStringList({QStringLiteral("Файл \"%1\" не записан: File too large").arg(path)}));
     EXPECT_EQ(ReadAll(path), old);
     // no half-written file is left beside it
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -349,15 +334,108 @@ TEST_F(FileCommandTest, MissingFileChangesNothing) {
 }
 
 #if !defined(_WIN32)
+// Ends the test program if what it guards has not ended in time: a hang fails instead of waiting.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+    ~Deadline() { ::alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
 // A pipe or a device never ends: reading it to its end would hang the window or exhaust memory.
 TEST_F(FileCommandTest, PipesAndDevicesAreNotOpened) {
     DeviceConfig.BFST.fstk = 42;
     const QByteArray before = RecordBytes(DeviceConfig);
     const QString fifo = PathOf("pipe.lcfg");
-    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    EXPECT_FALSE(OpenFrom(fifo));
-    EXPECT_FALSE(OpenFrom(QStringLiteral("/dev/zero")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+        const Deadline deadline(10);
+        EXPECT_FALSE(OpenFrom(path)) << path.toStdString();
+    }
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
+}
+#endif
+
+#if !defined(_WIN32)
+TEST_F(FileCommandTest, OpenTakesUpToSixtyFourMebibytes) {
+    const QString path = PathOf("big.lcfg");
+    DeviceConfig.BFST.fstk = 42;
+    const QByteArray before = RecordBytes(DeviceConfig);
+    ASSERT_TRUE(
+        filetest::SparseFile(QFile::encodeName(path).toStdString(), static_cast<off_t>(MaxInputBytes) + 1));
+    EXPECT_FALSE(OpenFrom(path));
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+    ASSERT_TRUE(
+        filetest::SparseFile(QFile::encodeName(path).toStdString(), static_cast<off_t>(MaxInputBytes)));
+    EXPECT_TRUE(OpenFrom(path)); // zero bytes only: the defaults
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 991);
+}
+#endif
+
+#if !defined(_WIN32)
+// The save replaces nothing that is not a regular file, and says so besides the beep.
+TEST_F(FileCommandTest, SaveOntoAPipeOrADeviceReplacesNothing) {
+    const QString fifo = PathOf("pipe.lcfg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    QStringList targets{fifo};
+    const QString device = PathOf("null");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0) targets << device;
+    for (const QString& target : targets) {
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &before), 0);
+        platform.errors.clear();
+        platform.beeps = 0;
+        {
+            const Deadline deadline(10);
+            EXPECT_FALSE(SaveTo(target, true));
+        }
+        EXPECT_EQ(platform.beeps, 1);
+        EXPECT_EQ(platform.errors,
+                  QStringList({QStringLiteral("Файл \"%1\" не записан: это не обычный файл").arg(target)}));
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << target.toStdString();
+        EXPECT_EQ(after.st_ino, before.st_ino) << target.toStdString();
+    }
+}
+#endif
+
+#if !defined(_WIN32)
+TEST_F(FileCommandTest, FullDiskKeepsTheOldFileAndNamesTheReason) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root; WriteFailingPartWayKeepsTheOldFile runs "
+                        "the same path";
+    const filetest::SmallTmpfs disk(64 * 1024);
+    ASSERT_TRUE(disk.mounted()) << disk.error();
+    const QString path = QFile::decodeName(QByteArray::fromStdString(disk / "full.lcfg"));
+    const QByteArray old = RecordBytes(ProgramStartConfig());
+    WriteAll(path, old);
+    ASSERT_TRUE(disk.Fill());
+    window->Edit14->setText("77,7");
+    EXPECT_FALSE(SaveTo(path, true));
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(platform.errors,
+              QStringList({QStringLiteral("Файл \"%1\" не записан: No space left on device").arg(path)}));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(filetest::Entries(disk.path()), (std::vector<std::string>{"filler", "full.lcfg"}));
+}
+#endif
+
+#if !defined(_WIN32)
+// The dialog gives text; the system gets its bytes, as the file manager shows them.
+TEST_F(FileCommandTest, NameWithCyrillicLettersSavesAndOpensUnderThoseBytes) {
+    const QString path = dir.filePath(QStringLiteral("конфигурация куба.lcfg"));
+    window->Edit14->setText("45,6");
+    ASSERT_TRUE(SaveTo(path));
+    EXPECT_EQ(filetest::Entries(QFile::encodeName(dir.path()).toStdString()),
+              std::vector<std::string>{
+                  "\xD0\xBA\xD0\xBE\xD0\xBD\xD1\x84\xD0\xB8\xD0\xB3\xD1\x83\xD1\x80\xD0\xB0\xD1\x86"
+                  "\xD0\xB8\xD1\x8F \xD0\xBA\xD1\x83\xD0\xB1\xD0\xB0.lcfg"});
+    DeviceConfig.BFST.fstk = 1;
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 456);
+    EXPECT_EQ(WindowPath(path).native(), QFile::encodeName(path).toStdString());
 }
 #endif
 

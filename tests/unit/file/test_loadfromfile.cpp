@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -30,14 +29,17 @@ DeviceConfig_t Load(const Bytes& file) {
     return cfg;
 }
 
-bool SameRecord(const DeviceConfig_t& a, const DeviceConfig_t& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameRecord(const DeviceConfig_t& a, const DeviceConfig_t& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Names the first field that differs, for a readable failure.
 std::string FirstDifference(const DeviceConfig_t& got, const DeviceConfig_t& want) {
     for (const EntryInstance& e : FileLayout().entries) {
         if (std::memcmp(FieldAddress(got, e), FieldAddress(want, e), e.entry->size) != 0) {
             std::ostringstream out;
-            out << TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name) << "." << TagText(e.tag);
+            out << TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name) << "."
+                << TagText(e.tag);
             if (e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed)
                 out << " is " << FieldNumber(got, e) << ", expected " << FieldNumber(want, e);
             return out.str();
@@ -48,7 +50,8 @@ std::string FirstDifference(const DeviceConfig_t& got, const DeviceConfig_t& wan
 
 Bytes Repeated(const Bytes& piece, int times) {
     Bytes out;
-    for (int i = 0; i < times; ++i) out = out + piece;
+    for (int i = 0; i < times; ++i)
+        out = out + piece;
     return out;
 }
 
@@ -63,33 +66,51 @@ const ReaderCase ReaderCases[] = {
     {"a file shorter than any tag", B("[BPE"), [](DeviceConfig_t&) {}},
     {"clamped up", Section("BFST", Entry("fsti", {0, 0})), [](DeviceConfig_t& c) { c.BFST.fsti = 1; }},
     {"clamped down", Section("BFST", Entry("fsui", U16(500))), [](DeviceConfig_t& c) { c.BFST.fsui = 99; }},
-    {"clamped at most", Section("BFST", Entry("fstk", U16(2000))), [](DeviceConfig_t& c) { c.BFST.fstk = 1500; }},
-    {"clamped at most keeps 0", Section("BFST", Entry("fsa3", U16(0))), [](DeviceConfig_t& c) { c.BFST.fsa3 = 0; }},
-    {"numbered heater level", Section("BHEA", Entry("heu3", U16(100))), [](DeviceConfig_t& c) { c.BHEA.heux[2] = 300; }},
+    {"clamped at most", Section("BFST", Entry("fstk", U16(2000))),
+     [](DeviceConfig_t& c) { c.BFST.fstk = 1500; }},
+    {"clamped at most keeps 0", Section("BFST", Entry("fsa3", U16(0))),
+     [](DeviceConfig_t& c) { c.BFST.fsa3 = 0; }},
+    {"numbered heater level", Section("BHEA", Entry("heu3", U16(100))),
+     [](DeviceConfig_t& c) { c.BHEA.heux[2] = 300; }},
     {"taken if, below", Section("BTCH", Entry("coun", {0})), [](DeviceConfig_t&) {}},
     {"taken if, above", Section("BTCH", Entry("coun", {9})), [](DeviceConfig_t&) {}},
     {"taken if, inside", Section("BTCH", Entry("coun", {8})), [](DeviceConfig_t& c) { c.BTCH.coun = 8; }},
-    {"taken if with no lower bound", Section("BFST", Entry("fsno", {0})), [](DeviceConfig_t& c) { c.BFST.fsno = 0; }},
-    {"narrow code zero-extended", Section("BHEA", Entry("hevn", {2})), [](DeviceConfig_t& c) { c.BHEA.hevn = 2; }},
+    {"taken if with no lower bound", Section("BFST", Entry("fsno", {0})),
+     [](DeviceConfig_t& c) { c.BFST.fsno = 0; }},
+    {"narrow code zero-extended", Section("BHEA", Entry("hevn", {2})),
+     [](DeviceConfig_t& c) { c.BHEA.hevn = 2; }},
     {"narrow code out of its set", Section("BHEA", Entry("hevn", {3})), [](DeviceConfig_t&) {}},
-    {"copied, whatever it is", Section("BOT2", Entry("onva", {200})), [](DeviceConfig_t& c) { c.BOTx[1].onva = 200; }},
+    {"copied, whatever it is", Section("BOT2", Entry("onva", {200})),
+     [](DeviceConfig_t& c) { c.BOTx[1].onva = 200; }},
     {"copied input type", Section("BDI3", Entry("dity", {7})), [](DeviceConfig_t& c) { c.BDIx[2].dity = 7; }},
-    {"copied into a wide code", Section("BPSK", Entry("psnk", {0xFF})), [](DeviceConfig_t& c) { c.BPSK.psnk = 0xFF; }},
-    {"first byte, high byte ignored", Section("BOT1", Entry("otkf", {1, 7})), [](DeviceConfig_t& c) { c.BOTx[0].otkf = 1; }},
+    {"copied into a wide code", Section("BPSK", Entry("psnk", {0xFF})),
+     [](DeviceConfig_t& c) { c.BPSK.psnk = 0xFF; }},
+    {"first byte, high byte ignored", Section("BOT1", Entry("otkf", {1, 7})),
+     [](DeviceConfig_t& c) { c.BOTx[0].otkf = 1; }},
     {"first byte, out of its set", Section("BOT1", Entry("otkf", {2, 0})), [](DeviceConfig_t&) {}},
-    {"first byte of column sensor", Section("BOT4", Entry("ocvn", {0, 1})), [](DeviceConfig_t& c) { c.BOTx[3].ocvn = 0; }},
-    {"first byte taken whatever", Section("BDO2", Entry("doch", {0xF5, 0xFF})), [](DeviceConfig_t& c) { c.BDOx[1].doch = 0xF5; }},
-    {"first byte into a wide code", Section("BDO1", Entry("dost", {2, 9})), [](DeviceConfig_t& c) { c.BDOx[0].dost = 2; }},
-    {"signed 16-bit clamped", Section("BHEA", Entry("heof", {0x00, 0xFF})), [](DeviceConfig_t& c) { c.BHEA.heof = -150; }},
-    {"signed 16-bit inside", Section("BHEA", Entry("heof", {0x9C, 0xFF})), [](DeviceConfig_t& c) { c.BHEA.heof = -100; }},
-    {"signed 16-bit high", Section("BHEA", Entry("heof", {0x00, 0x7F})), [](DeviceConfig_t& c) { c.BHEA.heof = 150; }},
-    {"signed 8-bit clamped", Section("BPSK", Entry("psot", {0xF0})), [](DeviceConfig_t& c) { c.BPSK.psot = -9; }},
-    {"signed 8-bit inside", Section("BPSK", Entry("psot", {0xFB})), [](DeviceConfig_t& c) { c.BPSK.psot = -5; }},
+    {"first byte of column sensor", Section("BOT4", Entry("ocvn", {0, 1})),
+     [](DeviceConfig_t& c) { c.BOTx[3].ocvn = 0; }},
+    {"first byte taken whatever", Section("BDO2", Entry("doch", {0xF5, 0xFF})),
+     [](DeviceConfig_t& c) { c.BDOx[1].doch = 0xF5; }},
+    {"first byte into a wide code", Section("BDO1", Entry("dost", {2, 9})),
+     [](DeviceConfig_t& c) { c.BDOx[0].dost = 2; }},
+    {"signed 16-bit clamped", Section("BHEA", Entry("heof", {0x00, 0xFF})),
+     [](DeviceConfig_t& c) { c.BHEA.heof = -150; }},
+    {"signed 16-bit inside", Section("BHEA", Entry("heof", {0x9C, 0xFF})),
+     [](DeviceConfig_t& c) { c.BHEA.heof = -100; }},
+    {"signed 16-bit high", Section("BHEA", Entry("heof", {0x00, 0x7F})),
+     [](DeviceConfig_t& c) { c.BHEA.heof = 150; }},
+    {"signed 8-bit clamped", Section("BPSK", Entry("psot", {0xF0})),
+     [](DeviceConfig_t& c) { c.BPSK.psot = -9; }},
+    {"signed 8-bit inside", Section("BPSK", Entry("psot", {0xFB})),
+     [](DeviceConfig_t& c) { c.BPSK.psot = -5; }},
     {"valid identifier of another family",
      Section("BTCH", Entry("rom2", {0xCF, 0x2C, 0xAB, 0x34, 0x02, 0x08, 0x00, 0x10})),
      [](DeviceConfig_t& c) { c.BTCH.romx[1] = 0x1000080234AB2CCFULL; }},
-    {"identifier with a wrong CRC", Section("BTCH", Entry("rom2", {0x1F, 0, 0, 0, 0, 0, 0, 0x28})), [](DeviceConfig_t&) {}},
-    {"identifier of zeros", Section("BTCH", Entry("rom8", Bytes(8, 0))), [](DeviceConfig_t& c) { c.BTCH.romx[7] = 0; }},
+    {"identifier with a wrong CRC", Section("BTCH", Entry("rom2", {0x1F, 0, 0, 0, 0, 0, 0, 0x28})),
+     [](DeviceConfig_t&) {}},
+    {"identifier of zeros", Section("BTCH", Entry("rom8", Bytes(8, 0))),
+     [](DeviceConfig_t& c) { c.BTCH.romx[7] = 0; }},
     {"name with zero bytes", Section("BTCH", Entry("nma3", {'a', 'b', 0, 0, 0, 0})),
      [](DeviceConfig_t& c) { std::memcpy(c.BTCH.nma3, "ab    ", 6); }},
     {"name with control bytes", Section("BTCH", Entry("nma1", {0x01, 'x', 0x1F, 0x20, 0xC0, 0x0D})),
@@ -107,14 +128,17 @@ const ReaderCase ReaderCases[] = {
     {"minimum power at the floor moves maximum", Section("BPID", Entry("pdmx", {5}) + Entry("pdmn", {5})),
      [](DeviceConfig_t& c) { c.BPID.pdmx = 6, c.BPID.pdmn = 5; }},
     {"maximum power alone", Section("BPID", Entry("pdmx", {2})), [](DeviceConfig_t& c) { c.BPID.pdmx = 5; }},
-    {"minimum power below its bound", Section("BPID", Entry("pdmn", {1})), [](DeviceConfig_t& c) { c.BPID.pdmn = 5; }},
-    {"network texts copied", Section("BMQT", Entry("mqlw", B("net") + Bytes(11, 0)) + Entry("mqpt", U16(1883))),
+    {"minimum power below its bound", Section("BPID", Entry("pdmn", {1})),
+     [](DeviceConfig_t& c) { c.BPID.pdmn = 5; }},
+    {"network texts copied",
+     Section("BMQT", Entry("mqlw", B("net") + Bytes(11, 0)) + Entry("mqpt", U16(1883))),
      [](DeviceConfig_t& c) {
          std::memset(c.BMQT.mqlw, 0, sizeof c.BMQT.mqlw);
          std::memcpy(c.BMQT.mqlw, "net", 3);
          c.BMQT.mqpt = 1883;
      }},
-    {"entry missing from its section", Section("BPER", Entry("prfc", U16(10))), [](DeviceConfig_t& c) { c.BPER.prfc = 10; }},
+    {"entry missing from its section", Section("BPER", Entry("prfc", U16(10))),
+     [](DeviceConfig_t& c) { c.BPER.prfc = 10; }},
     {"entry twice: the first counts", Section("BPER", Entry("prfc", U16(10)) + Entry("prfc", U16(20))),
      [](DeviceConfig_t& c) { c.BPER.prfc = 10; }},
     {"entry before the header", Entry("prfc", U16(10)) + Section("BPER", {}), [](DeviceConfig_t&) {}},
@@ -125,15 +149,18 @@ const ReaderCase ReaderCases[] = {
     {"value too long", Section("BFST", Entry("fsti", {5, 0, 0})), [](DeviceConfig_t&) {}},
     {"value too short", Section("BPID", Entry("pdso", {})), [](DeviceConfig_t&) {}},
     {"closing tag missing", Section("BPER", B("[pron]") + Bytes{1}), [](DeviceConfig_t&) {}},
-    {"closing tag before the opening one",
-     Section("BFST", B("[/fsti]") + Entry("fsti", U16(5))), [](DeviceConfig_t& c) { c.BFST.fsti = 5; }},
-    {"section name in lower case", B("[bper]\r") + Entry("pron", {1}) + B("[/bper]\r\r"), [](DeviceConfig_t&) {}},
+    {"closing tag before the opening one", Section("BFST", B("[/fsti]") + Entry("fsti", U16(5))),
+     [](DeviceConfig_t& c) { c.BFST.fsti = 5; }},
+    {"section name in lower case", B("[bper]\r") + Entry("pron", {1}) + B("[/bper]\r\r"),
+     [](DeviceConfig_t&) {}},
     {"field tag in upper case", Section("BPER", Entry("PRON", {1})), [](DeviceConfig_t&) {}},
-    {"section without its trailer", B("[BPER]\r") + Entry("pron", {1}) + Entry("prfc", U16(10)), [](DeviceConfig_t&) {}},
+    {"section without its trailer", B("[BPER]\r") + Entry("pron", {1}) + Entry("prfc", U16(10)),
+     [](DeviceConfig_t&) {}},
     {"trailer without its header", Entry("pron", {1}) + B("[/BPER]\r\r"), [](DeviceConfig_t&) {}},
     {"sections in another order, CR LF between",
-     B("junk\r\n") + Section("BPER", Entry("prfp", U16(7))) + B("\r\n") + Section("BDIS", Entry("dicu", {3})) +
-         B("\r\n\r\n") + Section("BFST", Entry("fsti", U16(9)) + B("\r\n") + Entry("fstc", U16(9))) + B("tail"),
+     B("junk\r\n") + Section("BPER", Entry("prfp", U16(7))) + B("\r\n") +
+         Section("BDIS", Entry("dicu", {3})) + B("\r\n\r\n") +
+         Section("BFST", Entry("fsti", U16(9)) + B("\r\n") + Entry("fstc", U16(9))) + B("tail"),
      [](DeviceConfig_t& c) { c.BPER.prfp = 7, c.BDIS.dicu = 3, c.BFST.fsti = 9, c.BFST.fstc = 9; }},
     {"still and extra pressure tags kept apart",
      Section("BPSA", Entry("pshi", U16(100))) + Section("BPSK", Entry("pslo", U16(200))),
@@ -144,19 +171,21 @@ const ReaderCase ReaderCases[] = {
     {"first of two sections counts",
      Section("BDIS", Entry("dico", {5})) + Section("BDIS", Entry("dico", {6})),
      [](DeviceConfig_t& c) { c.BDIS.dico = 5; }},
-    {"section opened twice, closed once",
-     B("[BDIS]\r[BDIS]\r") + Entry("dico", {4}) + B("[/BDIS]\r\r"), [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
+    {"section opened twice, closed once", B("[BDIS]\r[BDIS]\r") + Entry("dico", {4}) + B("[/BDIS]\r\r"),
+     [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
     {"trailer right after the header", B("[BDIS][/BDIS]") + Entry("dico", {4}), [](DeviceConfig_t&) {}},
     {"opening tag in the last 6 bytes is not found", B("[BDIS]"), [](DeviceConfig_t&) {}},
     {"section opened many times", Repeated(B("[BDIS]"), 100) + Entry("dico", {5}) + B("[/BDIS]\r\r"),
      [](DeviceConfig_t& c) { c.BDIS.dico = 5; }},
     {"runs of two sections' openings",
      Repeated(B("[BPER]"), 50) + Section("BDIS", Entry("dicu", {2})) + Repeated(B("[BPER]"), 50) +
-         Entry("prfc", U16(9)) + B("[/BPER]") + Repeated(B("[BDIS]"), 50) + Section("BPSA", Entry("psty", {1})),
+         Entry("prfc", U16(9)) + B("[/BPER]") + Repeated(B("[BDIS]"), 50) +
+         Section("BPSA", Entry("psty", {1})),
      [](DeviceConfig_t& c) { c.BDIS.dicu = 2, c.BPER.prfc = 9, c.BPSA.psty = 1; }},
     {"entry opened many times, the same tag wanted by a later stage",
      Section("BOT1", Repeated(B("[otkf]"), 60) + B("[/otkf]")) + Repeated(B("[otkf]"), 60) +
-         Section("BOT2", Repeated(B("[oper]"), 30) + Entry("otkf", {1, 0})) + B("[oper]") + U16(7) + B("[/oper]"),
+         Section("BOT2", Repeated(B("[oper]"), 30) + Entry("otkf", {1, 0})) + B("[oper]") + U16(7) +
+         B("[/oper]"),
      [](DeviceConfig_t& c) { c.BOTx[1].otkf = 1; }},
     {"header and entries within one scanned block, away from the file start",
      B(std::string(40, 'x')) + Section("BPER", Entry("pron", {1}) + Entry("prfc", U16(10))),
@@ -166,8 +195,8 @@ const ReaderCase ReaderCases[] = {
      [](DeviceConfig_t& c) { c.BDIS.dicu = 2; }},
     {"trailer starting at L - 7", Repeated(B("[BPER]"), 20) + B("\r") + Entry("pron", {1}) + B("[/BPER]"),
      [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
-    {"overlapping brackets around the section tags", B("[[BPER]\r") + Entry("pron", {1}) + B("[/[/BPER]]\r\r"),
-     [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
+    {"overlapping brackets around the section tags",
+     B("[[BPER]\r") + Entry("pron", {1}) + B("[/[/BPER]]\r\r"), [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
     {"runs of every tag of a section, closed at the end",
      B("[BPER]\r[pron]\x01[/pron]") + Repeated(B("[pron][prfc][prfp]"), 30) + B("[/prfc][/prfp][/BPER]"),
      [](DeviceConfig_t& c) { c.BPER.pron = 1; }},
@@ -191,7 +220,8 @@ TEST_P(Reader, TakesWhatItsRulesAccept) {
 
 INSTANTIATE_TEST_SUITE_P(Files, Reader, testing::ValuesIn(ReaderCases), [](const auto& info) {
     std::string name;
-    for (const char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    for (const char ch : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     return name;
 });
 
@@ -219,7 +249,8 @@ DeviceConfig_t EveryFieldChanged() {
     DeviceConfig_t cfg = Defaults();
     uint64_t id = 0;
     EXPECT_TRUE(SensorIdFromText("1000080234AB2CCF", id));
-    for (int i = 0; i < ChannelCount; ++i) cfg.BTCH.romx[i] = i % 3 == 0 ? id : i % 3 == 1 ? 0 : PlaceholderSensorIdValue;
+    for (int i = 0; i < ChannelCount; ++i)
+        cfg.BTCH.romx[i] = i % 3 == 0 ? id : i % 3 == 1 ? 0 : PlaceholderSensorIdValue;
     cfg.BTCH.chku = 8, cfg.BTCH.chni = 7, cfg.BTCH.chve = 6, cfg.BTCH.chde = 5;
     cfg.BTCH.cha1 = 3, cfg.BTCH.cha2 = 2, cfg.BTCH.cha3 = 1, cfg.BTCH.cha4 = 0;
     cfg.BTCH.coun = 7;
@@ -228,18 +259,39 @@ DeviceConfig_t EveryFieldChanged() {
     std::memcpy(cfg.BTCH.nma3, "\xC0\xC1\xC2\xC3\xC4\xC5", 6);
     std::memcpy(cfg.BTCH.nma4, "zzzzzz", 6);
     // Field by field through the layout: assigning whole sections would leave their padding undefined.
-    const auto set = [&cfg](std::string_view section, std::initializer_list<std::pair<std::string_view, int64_t>> values) {
-        for (const auto& [tag, value] : values) SetFieldNumber(cfg, *FindEntry(*FindSection(section), tag), value);
+    const auto set = [&cfg](std::string_view section,
+                            std::initializer_list<std::pair<std::string_view, int64_t>> values) {
+        for (const auto& [tag, value] : values)
+            SetFieldNumber(cfg, *FindEntry(*FindSection(section), tag), value);
     };
-    set("BFST", {{"fstk", 1500}, {"fstc", 0}, {"fstd", 77}, {"fsdi", 2}, {"fsti", 999}, {"fsno", 8}, {"fsui", 99},
-                 {"fsp1", 65000}, {"fsa1", 1}, {"fsa2", 2}, {"fsa3", 3}, {"fsa4", 4}});
-    set("BHEA", {{"hete", 1000}, {"hetu", 9}, {"hevn", 2}, {"hedi", 3}, {"hedu", 1}, {"hemf", 200}, {"heof", -150},
-                 {"hepw", 9999}, {"heno", 1}});
-    for (int i = 0; i < LevelCount; ++i) cfg.BHEA.heux[i] = static_cast<uint16_t>(2500 - 100 * i);
+    set("BFST", {{"fstk", 1500},
+                 {"fstc", 0},
+                 {"fstd", 77},
+                 {"fsdi", 2},
+                 {"fsti", 999},
+                 {"fsno", 8},
+                 {"fsui", 99},
+                 {"fsp1", 65000},
+                 {"fsa1", 1},
+                 {"fsa2", 2},
+                 {"fsa3", 3},
+                 {"fsa4", 4}});
+    set("BHEA", {{"hete", 1000},
+                 {"hetu", 9},
+                 {"hevn", 2},
+                 {"hedi", 3},
+                 {"hedu", 1},
+                 {"hemf", 200},
+                 {"heof", -150},
+                 {"hepw", 9999},
+                 {"heno", 1}});
+    for (int i = 0; i < LevelCount; ++i)
+        cfg.BHEA.heux[i] = static_cast<uint16_t>(2500 - 100 * i);
     set("BDIS", {{"dico", 9}, {"dicu", 3}});
     for (int n = 0; n < StageCount; ++n) {
         BOTx_t& s = cfg.BOTx[n];
-        s.otkf = 1, s.osrv = static_cast<uint16_t>(n), s.oper = static_cast<uint16_t>(3600 - n), s.obes = 1000;
+        s.otkf = 1, s.osrv = static_cast<uint16_t>(n), s.oper = static_cast<uint16_t>(3600 - n),
+        s.obes = 1000;
         s.omis = 1, s.odos = 500, s.ocvn = 0, s.ospc = 350, s.ostc = 0, s.ospd = 200, s.ostd = 199;
         s.omeo = static_cast<uint32_t>(n % 6), s.optk = 1250, s.opcg = 1, s.opct = 9999, s.optm = 1;
         s.opdi = 3, s.otst = 900, s.otsm = 2, s.opsd = 99, s.onva = 9, s.onvo = 250, s.oton = 1250;
@@ -251,8 +303,16 @@ DeviceConfig_t EveryFieldChanged() {
     cfg.BDIx[0].dity = 1, cfg.BDIx[2].dity = 5;
     set("BPSK", {{"pst1", 2}, {"pshi", 65000}, {"pslo", 0}, {"psnk", 2}, {"psot", -9}, {"psfx", 2000}});
     set("BPSA", {{"psty", 1}, {"pshi", 0}, {"pslo", 65000}});
-    set("BPID", {{"pdso", 3}, {"pdus", 1250}, {"pdkp", 9999}, {"pdki", 0}, {"pdkd", 1}, {"pdpd", 90}, {"pdmx", 100},
-                 {"pdmn", 99}, {"pdse", 999}, {"pdmd", 1}});
+    set("BPID", {{"pdso", 3},
+                 {"pdus", 1250},
+                 {"pdkp", 9999},
+                 {"pdki", 0},
+                 {"pdkd", 1},
+                 {"pdpd", 90},
+                 {"pdmx", 100},
+                 {"pdmn", 99},
+                 {"pdse", 999},
+                 {"pdmd", 1}});
     std::memcpy(cfg.BMQT.mqsr, "broker.example.org.local.xyz", 28);
     std::memcpy(cfg.BMQT.mqpm, "0123456789abc", 13);
     cfg.BMQT.mqpt = 65535;
@@ -274,13 +334,19 @@ struct Recorder : LoadObserver {
         return std::string(TagText(FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name)) + "." +
                std::string(TagText(e.tag));
     }
-    void sectionMissing(const SectionInstance& s) override { lines.push_back("missing " + std::string(TagText(s.name))); }
-    void trailerMissing(const SectionInstance& s) override { lines.push_back("no trailer " + std::string(TagText(s.name))); }
+    void sectionMissing(const SectionInstance& s) override {
+        lines.push_back("missing " + std::string(TagText(s.name)));
+    }
+    void trailerMissing(const SectionInstance& s) override {
+        lines.push_back("no trailer " + std::string(TagText(s.name)));
+    }
     void entryMissing(const EntryInstance& e) override { lines.push_back("missing " + Name(e)); }
     void wrongLength(const EntryInstance& e, size_t length, bool closed) override {
         lines.push_back("length " + Name(e) + " " + std::to_string(length) + (closed ? "" : " unclosed"));
     }
-    void taken(const EntryInstance& e, int64_t v) override { lines.push_back("taken " + Name(e) + " " + std::to_string(v)); }
+    void taken(const EntryInstance& e, int64_t v) override {
+        lines.push_back("taken " + Name(e) + " " + std::to_string(v));
+    }
     void notTaken(const EntryInstance& e, int64_t v) override {
         lines.push_back("not taken " + Name(e) + " " + std::to_string(v));
     }
@@ -293,11 +359,14 @@ struct Recorder : LoadObserver {
     void outsideSections(size_t start, size_t length) override {
         lines.push_back("outside " + std::to_string(start) + "+" + std::to_string(length));
     }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 };
 
 TEST(Parse, ReportsWhatItDoes) {
-    const Bytes file = B("xx") + Section("BFST", Entry("fsti", {0, 0}) + Entry("fsdi", {4}) + Entry("fsui", {1})) +
+    const Bytes file = B("xx") +
+                       Section("BFST", Entry("fsti", {0, 0}) + Entry("fsdi", {4}) + Entry("fsui", {1})) +
                        Section("BTCH", Entry("rom1", {0x1F, 0, 0, 0, 0, 0, 0, 0x28})) + B("[BPER]\r") +
                        Section("BPID", Entry("pdmx", {5}) + Entry("pdmn", {9}) + B("[pdso]\x03")) + B("yy");
     Recorder r;
@@ -319,10 +388,12 @@ TEST(Parse, ReportsWhatItDoes) {
     EXPECT_TRUE(r.has("missing BPER.pron"));
     // A section without its trailer covers only its opening tag: the CR behind "[BPER]" is outside.
     const std::string_view header = "[BPER]";
-    const size_t bper = static_cast<size_t>(std::search(file.begin(), file.end(), header.begin(), header.end()) - file.begin());
+    const size_t bper = static_cast<size_t>(
+        std::search(file.begin(), file.end(), header.begin(), header.end()) - file.begin());
     EXPECT_TRUE(r.has("outside " + std::to_string(bper + 6) + "+1"));
     size_t outside = 0;
-    for (const std::string& line : r.lines) outside += line.starts_with("outside ");
+    for (const std::string& line : r.lines)
+        outside += line.starts_with("outside ");
     EXPECT_EQ(outside, 3u) << testing::PrintToString(r.lines);
 }
 
@@ -367,7 +438,8 @@ LocatedRange NaiveLocate(const Bytes& buf, std::string_view name, size_t a, size
         if (std::memcmp(buf.data() + j, open.data(), 6) != 0) continue;
         const auto s = static_cast<size_t>(j + 6);
         for (int64_t k = static_cast<int64_t>(s); k <= last; ++k)
-            if (std::memcmp(buf.data() + k, close.data(), 7) == 0) return {s, static_cast<size_t>(k) - s, true};
+            if (std::memcmp(buf.data() + k, close.data(), 7) == 0)
+                return {s, static_cast<size_t>(k) - s, true};
         return {s, 0, false};
     }
     return {};
@@ -412,7 +484,8 @@ TEST(LocateEntry, AgreesWithTheAlgorithmOnTagSoup) {
     const char alphabet[] = "[]/ab";
     for (int round = 0; round < 3000; ++round) {
         Bytes buf(rng() % 80);
-        for (uint8_t& byte : buf) byte = static_cast<uint8_t>(alphabet[rng() % 5]);
+        for (uint8_t& byte : buf)
+            byte = static_cast<uint8_t>(alphabet[rng() % 5]);
         // Plant a few real tags so that hits are common.
         for (int t = 0; t < 3 && buf.size() > 8; ++t) {
             const std::string tag = rng() % 2 ? "[abab]" : "[/abab]";
@@ -440,24 +513,32 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
         for (int i = 0; i < edits && !file.empty(); ++i) {
             const size_t at = rng() % file.size();
             switch (rng() % 5) {
-            case 0: file[at] = static_cast<uint8_t>(rng()); break;
-            case 1: file.erase(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(std::min(file.size(), at + rng() % 40))); break;
+            case 0:
+                file[at] = static_cast<uint8_t>(rng());
+                break;
+            case 1:
+                file.erase(file.begin() + static_cast<long>(at),
+                           file.begin() + static_cast<long>(std::min(file.size(), at + rng() % 40)));
+                break;
             case 2: {
                 const EntryInstance& e = entries[rng() % entries.size()];
-                const Bytes tag = rng() % 2 ? B("[") + B(TagText(e.tag)) + B("]") : B("[/") + B(TagText(e.tag)) + B("]");
+                const Bytes tag =
+                    rng() % 2 ? B("[") + B(TagText(e.tag)) + B("]") : B("[/") + B(TagText(e.tag)) + B("]");
                 file.insert(file.begin() + static_cast<long>(at), tag.begin(), tag.end());
                 break;
             }
             case 3: {
                 const SectionInstance& s = FileLayout().sections[rng() % FileLayout().sections.size()];
-                const Bytes tag = rng() % 2 ? B("[") + B(TagText(s.name)) + B("]") : B("[/") + B(TagText(s.name)) + B("]");
+                const Bytes tag =
+                    rng() % 2 ? B("[") + B(TagText(s.name)) + B("]") : B("[/") + B(TagText(s.name)) + B("]");
                 file.insert(file.begin() + static_cast<long>(at), tag.begin(), tag.end());
                 break;
             }
             default: {
                 const size_t from = rng() % file.size();
                 const size_t n = std::min<size_t>(rng() % 300, file.size() - from);
-                const Bytes piece(file.begin() + static_cast<long>(from), file.begin() + static_cast<long>(from + n));
+                const Bytes piece(file.begin() + static_cast<long>(from),
+                                  file.begin() + static_cast<long>(from + n));
                 file.insert(file.begin() + static_cast<long>(at), piece.begin(), piece.end());
             }
             }
@@ -482,15 +563,17 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
         EXPECT_EQ(ri.lines, rs.lines) << what;
         return ri;
     };
-    const Recorder atStart = agree(B("[BPER][pron]\x01[/pron]"), "entry right at the start of a section without trailer");
+    const Recorder atStart =
+        agree(B("[BPER][pron]\x01[/pron]"), "entry right at the start of a section without trailer");
     EXPECT_TRUE(atStart.has("length BPER.pron 0 unclosed")) << testing::PrintToString(atStart.lines);
-    const Recorder lastBytes = agree(Repeated(B("[BDIS]"), 30) + B("[dico]\x05[/dico]"), "entry closing at L - 7 without trailer");
+    const Recorder lastBytes =
+        agree(Repeated(B("[BDIS]"), 30) + B("[dico]\x05[/dico]"), "entry closing at L - 7 without trailer");
     EXPECT_TRUE(lastBytes.has("missing BDIS.dico")) << testing::PrintToString(lastBytes.lines);
 
-    const std::vector<std::string> pieces = {"[BPER]", "[/BPER]", "[BDIS]", "[/BDIS]", "[BPSK]", "[/BPSK]", "[BPSA]",
-                                             "[/BPSA]", "[pron]", "[/pron]", "[prfc]", "[/prfc]", "[dico]", "[/dico]",
-                                             "[pshi]", "[/pshi]", "[pslo]", "[/pslo]", "[", "]", "[/", "\x01", "\x05\x00",
-                                             "xy", "[BPER", "pron]"};
+    const std::vector<std::string> pieces = {
+        "[BPER]",  "[/BPER]", "[BDIS]",  "[/BDIS]", "[BPSK]",   "[/BPSK]", "[BPSA]",  "[/BPSA]", "[pron]",
+        "[/pron]", "[prfc]",  "[/prfc]", "[dico]",  "[/dico]",  "[pshi]",  "[/pshi]", "[pslo]",  "[/pslo]",
+        "[",       "]",       "[/",      "\x01",    "\x05\x00", "xy",      "[BPER",   "pron]"};
     std::mt19937 rng(77);
     for (int round = 0; round < 300; ++round) {
         Bytes file;
@@ -498,26 +581,12 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
         const size_t runLength = 1 + rng() % 40;
         while (file.size() < target) {
             const Bytes piece = B(pieces[rng() % pieces.size()]);
-            for (size_t i = 0, n = rng() % 4 == 0 ? runLength : 1; i < n; ++i) file = file + piece;
+            for (size_t i = 0, n = rng() % 4 == 0 ? runLength : 1; i < n; ++i)
+                file = file + piece;
         }
         agree(file, "round " + std::to_string(round));
         if (testing::Test::HasFailure()) break;
     }
-}
-
-TEST(ReadFileBytes, ReadsWholeFilesAndRefusesMissingOnes) {
-    EXPECT_FALSE(ReadFileBytes("/nonexistent/dir/file.lcfg").has_value());
-    EXPECT_FALSE(ReadFileBytes(testing::TempDir()).has_value());
-    const std::string path = testing::TempDir() + "read_file_bytes.lcfg";
-    const Bytes file = Savetofile(Defaults());
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
-    const auto read = ReadFileBytes(path);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(*read, file);
-    std::remove(path.c_str());
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -18,12 +17,11 @@ struct ExpectedSection {
 
 // Where every written file has its sections.
 constexpr ExpectedSection SectionOffsets[] = {
-    {"BTCH", 0, 407},     {"BFST", 407, 206},   {"BHEA", 613, 283},   {"BDIS", 896, 46},
-    {"BOT1", 942, 410},   {"BOT2", 1352, 410},  {"BOT3", 1762, 410},  {"BOT4", 2172, 410},
-    {"BOT5", 2582, 410},  {"BOT6", 2992, 410},  {"BOT7", 3402, 410},  {"BOT8", 3812, 410},
-    {"BDO1", 4222, 112},  {"BDO2", 4334, 112},  {"BDI1", 4446, 31},   {"BDI2", 4477, 31},
-    {"BDI3", 4508, 31},   {"BPER", 4539, 63},   {"BPSK", 4602, 109},  {"BPSA", 4711, 63},
-    {"BPID", 4774, 172},  {"BMQT", 4946, 188},
+    {"BTCH", 0, 407},    {"BFST", 407, 206},  {"BHEA", 613, 283},  {"BDIS", 896, 46},   {"BOT1", 942, 410},
+    {"BOT2", 1352, 410}, {"BOT3", 1762, 410}, {"BOT4", 2172, 410}, {"BOT5", 2582, 410}, {"BOT6", 2992, 410},
+    {"BOT7", 3402, 410}, {"BOT8", 3812, 410}, {"BDO1", 4222, 112}, {"BDO2", 4334, 112}, {"BDI1", 4446, 31},
+    {"BDI2", 4477, 31},  {"BDI3", 4508, 31},  {"BPER", 4539, 63},  {"BPSK", 4602, 109}, {"BPSA", 4711, 63},
+    {"BPID", 4774, 172}, {"BMQT", 4946, 188},
 };
 
 // The entries of each section kind in file order, with their value widths.
@@ -32,11 +30,37 @@ const std::vector<std::pair<std::string, int>>& EntriesOf(const std::string& kin
         {"BTCH", {{"rom1", 8}, {"rom2", 8}, {"rom3", 8}, {"rom4", 8}, {"rom5", 8}, {"rom6", 8}, {"rom7", 8},
                   {"rom8", 8}, {"coun", 1}, {"chku", 1}, {"chni", 1}, {"chve", 1}, {"chde", 1}, {"cha1", 1},
                   {"cha2", 1}, {"cha3", 1}, {"cha4", 1}, {"nma1", 6}, {"nma2", 6}, {"nma3", 6}, {"nma4", 6}}},
-        {"BFST", {{"fstk", 2}, {"fstc", 2}, {"fstd", 2}, {"fsdi", 1}, {"fsno", 1}, {"fsti", 2}, {"fsui", 2},
-                  {"fsp1", 2}, {"fsa1", 2}, {"fsa2", 2}, {"fsa3", 2}, {"fsa4", 2}}},
-        {"BHEA", {{"heu1", 2}, {"heu2", 2}, {"heu3", 2}, {"heu4", 2}, {"heu5", 2}, {"heu6", 2}, {"heu7", 2},
-                  {"heu8", 2}, {"hedi", 1}, {"hedu", 1}, {"hevn", 1}, {"hete", 2}, {"hetu", 1}, {"hepw", 2},
-                  {"heno", 1}, {"hemf", 2}, {"heof", 2}}},
+        {"BFST",
+         {{"fstk", 2},
+          {"fstc", 2},
+          {"fstd", 2},
+          {"fsdi", 1},
+          {"fsno", 1},
+          {"fsti", 2},
+          {"fsui", 2},
+          {"fsp1", 2},
+          {"fsa1", 2},
+          {"fsa2", 2},
+          {"fsa3", 2},
+          {"fsa4", 2}}},
+        {"BHEA",
+         {{"heu1", 2},
+          {"heu2", 2},
+          {"heu3", 2},
+          {"heu4", 2},
+          {"heu5", 2},
+          {"heu6", 2},
+          {"heu7", 2},
+          {"heu8", 2},
+          {"hedi", 1},
+          {"hedu", 1},
+          {"hevn", 1},
+          {"hete", 2},
+          {"hetu", 1},
+          {"hepw", 2},
+          {"heno", 1},
+          {"hemf", 2},
+          {"heof", 2}}},
         {"BDIS", {{"dico", 1}, {"dicu", 1}}},
         {"BOT", {{"otkf", 2}, {"otst", 2}, {"otsm", 1}, {"oper", 2}, {"obes", 2}, {"omis", 2}, {"odos", 2},
                  {"osrv", 2}, {"ocvn", 2}, {"ospc", 2}, {"ostc", 2}, {"ospd", 2}, {"ostd", 2}, {"omeo", 1},
@@ -47,8 +71,17 @@ const std::vector<std::pair<std::string, int>>& EntriesOf(const std::string& kin
         {"BPER", {{"pron", 1}, {"prfc", 2}, {"prfp", 2}}},
         {"BPSK", {{"pst1", 1}, {"pshi", 2}, {"pslo", 2}, {"psnk", 1}, {"psot", 1}, {"psfx", 2}}},
         {"BPSA", {{"psty", 1}, {"pshi", 2}, {"pslo", 2}}},
-        {"BPID", {{"pdso", 1}, {"pdus", 2}, {"pdkp", 2}, {"pdki", 2}, {"pdkd", 2}, {"pdpd", 2}, {"pdmx", 1},
-                  {"pdmn", 1}, {"pdse", 2}, {"pdmd", 1}}},
+        {"BPID",
+         {{"pdso", 1},
+          {"pdus", 2},
+          {"pdkp", 2},
+          {"pdki", 2},
+          {"pdkd", 2},
+          {"pdpd", 2},
+          {"pdmx", 1},
+          {"pdmn", 1},
+          {"pdse", 2},
+          {"pdmd", 1}}},
         {"BMQT", {{"mqlw", 14}, {"mqpw", 14}, {"mqlm", 14}, {"mqpm", 14}, {"mqsr", 30}, {"mqpt", 2}}},
     };
     std::string key = kind;
@@ -64,7 +97,8 @@ DeviceConfig_t Defaults() {
 }
 
 std::string At(const Bytes& file, size_t offset, size_t length) {
-    return std::string(file.begin() + static_cast<long>(offset), file.begin() + static_cast<long>(offset + length));
+    return std::string(file.begin() + static_cast<long>(offset),
+                       file.begin() + static_cast<long>(offset + length));
 }
 
 // The value bytes of `tag` in section `name` of a written file, found by walking the layout.
@@ -73,7 +107,9 @@ Bytes ValueAt(const Bytes& file, const std::string& name, const std::string& tag
         if (name != s.name) continue;
         size_t pos = s.offset + 7;
         for (const auto& [t, width] : EntriesOf(name)) {
-            if (t == tag) return Bytes(file.begin() + static_cast<long>(pos + 6), file.begin() + static_cast<long>(pos + 6 + width));
+            if (t == tag)
+                return Bytes(file.begin() + static_cast<long>(pos + 6),
+                             file.begin() + static_cast<long>(pos + 6 + width));
             pos += 14 + static_cast<size_t>(width);
         }
     }
@@ -127,14 +163,16 @@ TEST(Savetofile, DisplayAndPumpSectionsAsDocumented) {
     DeviceConfig_t cfg = Defaults();
     cfg.BPER.pron = 1;
     const Bytes file = Savetofile(cfg);
-    const Bytes bdis = {0x5B, 0x42, 0x44, 0x49, 0x53, 0x5D, 0x0D, 0x5B, 0x64, 0x69, 0x63, 0x6F, 0x5D, 0x02, 0x5B, 0x2F,
-                        0x64, 0x69, 0x63, 0x6F, 0x5D, 0x0D, 0x5B, 0x64, 0x69, 0x63, 0x75, 0x5D, 0x00, 0x5B, 0x2F, 0x64,
-                        0x69, 0x63, 0x75, 0x5D, 0x0D, 0x5B, 0x2F, 0x42, 0x44, 0x49, 0x53, 0x5D, 0x0D, 0x0D};
+    const Bytes bdis = {0x5B, 0x42, 0x44, 0x49, 0x53, 0x5D, 0x0D, 0x5B, 0x64, 0x69, 0x63, 0x6F,
+                        0x5D, 0x02, 0x5B, 0x2F, 0x64, 0x69, 0x63, 0x6F, 0x5D, 0x0D, 0x5B, 0x64,
+                        0x69, 0x63, 0x75, 0x5D, 0x00, 0x5B, 0x2F, 0x64, 0x69, 0x63, 0x75, 0x5D,
+                        0x0D, 0x5B, 0x2F, 0x42, 0x44, 0x49, 0x53, 0x5D, 0x0D, 0x0D};
     EXPECT_EQ(Bytes(file.begin() + 896, file.begin() + 942), bdis);
-    const Bytes bper = {0x5B, 0x42, 0x50, 0x45, 0x52, 0x5D, 0x0D, 0x5B, 0x70, 0x72, 0x6F, 0x6E, 0x5D, 0x01, 0x5B, 0x2F,
-                        0x70, 0x72, 0x6F, 0x6E, 0x5D, 0x0D, 0x5B, 0x70, 0x72, 0x66, 0x63, 0x5D, 0x96, 0x00, 0x5B, 0x2F,
-                        0x70, 0x72, 0x66, 0x63, 0x5D, 0x0D, 0x5B, 0x70, 0x72, 0x66, 0x70, 0x5D, 0xFA, 0x00, 0x5B, 0x2F,
-                        0x70, 0x72, 0x66, 0x70, 0x5D, 0x0D, 0x5B, 0x2F, 0x42, 0x50, 0x45, 0x52, 0x5D, 0x0D, 0x0D};
+    const Bytes bper = {0x5B, 0x42, 0x50, 0x45, 0x52, 0x5D, 0x0D, 0x5B, 0x70, 0x72, 0x6F, 0x6E, 0x5D,
+                        0x01, 0x5B, 0x2F, 0x70, 0x72, 0x6F, 0x6E, 0x5D, 0x0D, 0x5B, 0x70, 0x72, 0x66,
+                        0x63, 0x5D, 0x96, 0x00, 0x5B, 0x2F, 0x70, 0x72, 0x66, 0x63, 0x5D, 0x0D, 0x5B,
+                        0x70, 0x72, 0x66, 0x70, 0x5D, 0xFA, 0x00, 0x5B, 0x2F, 0x70, 0x72, 0x66, 0x70,
+                        0x5D, 0x0D, 0x5B, 0x2F, 0x42, 0x50, 0x45, 0x52, 0x5D, 0x0D, 0x0D};
     EXPECT_EQ(Bytes(file.begin() + 4539, file.begin() + 4602), bper);
 }
 
@@ -171,18 +209,6 @@ TEST(Savetofile, ValuesThatLookLikeTagsAreWrittenUnchanged) {
     ASSERT_EQ(file.size(), 5134u);
     EXPECT_EQ(ValueAt(file, "BTCH", "nma1"), B("[dico]"));
     EXPECT_EQ(ValueAt(file, "BMQT", "mqsr"), B("[/BMQT]\r[BTCH]\r") + Bytes(15, 0));
-}
-
-TEST(Savetofile, StreamGetsTheSameBytesAndReportsFailure) {
-    const DeviceConfig_t cfg = Defaults();
-    std::ostringstream out;
-    ASSERT_TRUE(Savetofile(out, cfg));
-    const std::string written = out.str();
-    EXPECT_EQ(Bytes(written.begin(), written.end()), Savetofile(cfg));
-
-    std::ostringstream failed;
-    failed.setstate(std::ios::badbit);
-    EXPECT_FALSE(Savetofile(failed, cfg));
 }
 
 TEST(Savetofile, EntryWriterFramesAnyWidth) {

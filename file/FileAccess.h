@@ -1,0 +1,73 @@
+// The one way configurations and inputs are read from and written to files, for the window and lirvctl.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file name as the system takes it: on Linux the bytes given, never re-encoded. On Windows UTF-8,
+// which the file calls turn into the UTF-16 that the wide-character API takes.
+class FilePath {
+public:
+    using Native = std::string;
+
+    FilePath() = default;
+    explicit FilePath(Native native) : native_(std::move(native)) {}
+
+    const Native& native() const { return native_; }
+    bool empty() const { return native_.empty(); }
+
+    // The name for a message: UTF-8 as given, with control bytes and bytes that are not UTF-8 as \xNN,
+    // so that a name can neither drive the terminal nor be shown as another name.
+    std::string display() const;
+
+private:
+    Native native_;
+};
+
+// Control bytes (C0, DEL and the C1 range) and bytes outside well-formed UTF-8 as \xNN.
+std::string EscapeForDisplay(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence at bytes[at], or 0 when none starts there.
+size_t Utf8SequenceLength(std::string_view bytes, size_t at);
+
+// Inputs larger than this are refused: a configuration is 5134 bytes, and memory stays bounded.
+inline constexpr size_t MaxInputBytes = size_t{64} * 1024 * 1024;
+
+struct ReadOutcome {
+    std::optional<std::vector<uint8_t>> bytes;
+    std::string error; // one line naming the file and the reason, when bytes is empty
+};
+
+// A regular file of at most MaxInputBytes, read whole. A pipe or a device is refused without blocking
+// and without reading from it.
+ReadOutcome ReadInputFile(const FilePath& path);
+
+// The standard input, whatever it is, up to MaxInputBytes.
+ReadOutcome ReadStandardInput();
+
+// Whether anything stands at the name, a dangling link included.
+bool PathExists(const FilePath& path);
+
+enum class WriteStatus {
+    Written,
+    CannotCreate, // not allowed to write there, or no file can be made in the folder: nothing touched
+    NotRegular,   // something other than a regular file stands there: nothing touched
+    Failed,       // writing or completing failed: a file that stood there is as it was
+};
+
+struct WriteOutcome {
+    WriteStatus status = WriteStatus::Written;
+    std::string reason; // the system's reason, e.g. "No space left on device"
+    std::string error;  // one line naming the file and the reason
+};
+
+// Replaces or creates the file with `bytes`: written whole to a new file in the same folder, synced,
+// then renamed over the old name, and the folder synced. A file replaced keeps its owner, group and
+// mode where the system lets us set them; a new file is readable and writable by its owner only.
+// A link is written through: the file it names is replaced and the link stays.
+WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes);
