@@ -2,9 +2,7 @@
 // the file system as the user wrote it whatever the ANSI code page. FilePath holds UTF-8 here.
 #include "file/FileAccess.h"
 
-#include <windows.h>
-// windows.h names ReplaceFileW ReplaceFile, which is our function's name.
-#undef ReplaceFile
+#include <windows.h> // after FileAccess.h, which takes back its ReplaceFile macro
 
 #include <aclapi.h>
 #include <sddl.h>
@@ -31,7 +29,8 @@ std::string Reason(DWORD code) {
                                    nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string out = n ? Utf8(text, static_cast<int>(n)) : std::string();
     LocalFree(text);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     if (out.empty()) {
         char fallback[32];
@@ -44,11 +43,12 @@ std::string Reason(DWORD code) {
 // UTF-8 to the wide name the system takes. A name longer than MAX_PATH goes as "\\?\" + its full
 // path, which lifts the limit; a shorter one stays as given, so that NUL and CON mean the devices.
 bool WideName(const std::string& utf8, std::wstring& wide) {
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                      nullptr, 0);
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, 0);
     if (n <= 0) return false;
     wide.assign(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), n);
     if (wide.size() >= MAX_PATH - 12 && wide.rfind(L"\\\\", 0) != 0) {
         const DWORD full = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
         if (full == 0) return false;
@@ -56,9 +56,19 @@ bool WideName(const std::string& utf8, std::wstring& wide) {
         const DWORD got = GetFullPathNameW(wide.c_str(), full, absolute.data(), nullptr);
         if (got == 0 || got >= full) return false;
         absolute.resize(got);
-        wide = (absolute.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + absolute.substr(2) : L"\\\\?\\" + absolute);
+        wide =
+            (absolute.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + absolute.substr(2) : L"\\\\?\\" + absolute);
     }
     return true;
+}
+
+// NUL, CON, COM1 and the rest name devices in every folder, with any extension; the system itself
+// tells them (ntdll's own rule, which Windows and Wine share).
+bool IsDeviceName(const std::wstring& name) {
+    using IsDosDeviceNameFn = ULONG(__stdcall*)(const wchar_t*);
+    static const auto isDosDeviceName = reinterpret_cast<IsDosDeviceNameFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlIsDosDeviceName_U")));
+    return isDosDeviceName && isDosDeviceName(name.c_str()) != 0;
 }
 
 class Handle {
@@ -137,7 +147,8 @@ public:
         // Protected (P): no ACE of the folder comes in; the one ACE grants the user full access (FA).
         const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
         LocalFree(sid);
-        ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_, nullptr);
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor_,
+                                                             nullptr);
     }
     ~OwnerOnly() { LocalFree(descriptor_); }
     OwnerOnly(const OwnerOnly&) = delete;
@@ -167,6 +178,25 @@ bool WriteAll(HANDLE h, std::span<const uint8_t> bytes, DWORD& error) {
     return true;
 }
 
+// The new file gets the old one's DACL, as it stood (inherited or protected), so that the replace
+// changes who may open it no more than a write in place would.
+bool KeepAccess(const std::wstring& old, HANDLE file, DWORD& error) {
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    error = GetNamedSecurityInfoW(old.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                  &dacl, nullptr, &descriptor);
+    if (error != ERROR_SUCCESS) return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const SECURITY_INFORMATION which =
+        DACL_SECURITY_INFORMATION | (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    error = SetSecurityInfo(file, SE_FILE_OBJECT, which, nullptr, nullptr, dacl, nullptr);
+    LocalFree(descriptor);
+    return error == ERROR_SUCCESS;
+}
+
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return L".";
@@ -183,17 +213,21 @@ std::wstring BaseOf(const std::wstring& path) {
 ReadOutcome ReadInputFile(const FilePath& path) {
     const std::string shown = path.display();
     std::wstring name;
-    if (!WideName(path.native(), name)) return {std::nullopt, "cannot open " + shown + ": " + Reason(ERROR_INVALID_NAME)};
+    if (!WideName(path.native(), name))
+        return {std::nullopt, "cannot open " + shown + ": " + Reason(ERROR_INVALID_NAME)};
+    if (IsDeviceName(name)) return {std::nullopt, shown + " is not a regular file"};
     // Shared with writers and renamers, as another program may keep the file open; BACKUP_SEMANTICS
     // opens a folder too, so that it is told apart from a missing file.
-    const Handle h(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle h(CreateFileW(name.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.valid()) return {std::nullopt, "cannot open " + shown + ": " + Reason(GetLastError())};
     if (GetFileType(h.get()) != FILE_TYPE_DISK) return {std::nullopt, shown + " is not a regular file"};
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(h.get(), &info))
         return {std::nullopt, "cannot read " + shown + ": " + Reason(GetLastError())};
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {std::nullopt, shown + " is a folder, not a file"};
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {std::nullopt, shown + " is a folder, not a file"};
     const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > MaxInputBytes) return {std::nullopt, LargerThanCap(shown)};
     std::vector<uint8_t> bytes;
@@ -215,7 +249,8 @@ ReadOutcome ReadStandardInput() {
     size_t expected = 0;
     LARGE_INTEGER size{};
     if (GetFileType(in) == FILE_TYPE_DISK && GetFileSizeEx(in, &size)) {
-        if (static_cast<uint64_t>(size.QuadPart) > MaxInputBytes) return {std::nullopt, LargerThanCap("the standard input")};
+        if (static_cast<uint64_t>(size.QuadPart) > MaxInputBytes)
+            return {std::nullopt, LargerThanCap("the standard input")};
         expected = static_cast<size_t>(size.QuadPart);
     }
     std::vector<uint8_t> bytes;
@@ -242,7 +277,8 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
         WriteOutcome o;
         o.status = status;
         o.reason = Reason(error);
-        o.error = (status == WriteStatus::CannotCreate ? "cannot create " : "cannot write ") + shown + ": " + o.reason;
+        o.error = (status == WriteStatus::CannotCreate ? "cannot create " : "cannot write ") + shown + ": " +
+                  o.reason;
         if (status == WriteStatus::Failed) o.error += "; nothing written";
         return o;
     };
@@ -257,24 +293,28 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
     std::wstring target;
     if (path.empty()) return outcome(WriteStatus::CannotCreate, ERROR_PATH_NOT_FOUND);
     if (!WideName(path.native(), target)) return outcome(WriteStatus::CannotCreate, ERROR_INVALID_NAME);
+    if (IsDeviceName(target)) return notRegular();
 
     const DWORD attributes = GetFileAttributesW(target.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // NUL, CON and the like have no attributes but open as devices.
-        const Handle probe(CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        const Handle probe(CreateFileW(target.c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (probe.valid()) return notRegular();
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) return outcome(WriteStatus::CannotCreate, error);
     }
     if (exists) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return notRegular();
-        const Handle probe(CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr));
+        const Handle probe(CreateFileW(target.c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
         if (probe.valid() && GetFileType(probe.get()) != FILE_TYPE_DISK) return notRegular();
         // A read-only file stays as it is, although its folder would allow the replace.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return outcome(WriteStatus::CannotCreate, ERROR_ACCESS_DENIED);
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return outcome(WriteStatus::CannotCreate, ERROR_ACCESS_DENIED);
     }
 
     // Beside the file, named after it, so that one left by a crash is recognisable.
@@ -285,25 +325,27 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
     SECURITY_ATTRIBUTES security{sizeof security, ownerOnly.get(), FALSE};
     for (unsigned attempt = 0; attempt < 100 && !fd.valid(); ++attempt) {
         wchar_t suffix[32];
-        std::swprintf(suffix, 32, L".%08lx%02u.tmp", static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId()),
-                      attempt);
-        temporary = (folder == L"." ? std::wstring() : folder) + L"." + BaseOf(target).substr(0, 200) + suffix;
-        // A new file is the owner's only; a replaced one takes the old one's security from ReplaceFileW.
-        fd.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, exists || !ownerOnly.get() ? nullptr : &security,
-                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!fd.valid() && GetLastError() != ERROR_FILE_EXISTS) return outcome(WriteStatus::CannotCreate, GetLastError());
+        std::swprintf(suffix, 32, L".%08lx%02u.tmp",
+                      static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId()), attempt);
+        temporary =
+            (folder == L"." ? std::wstring() : folder) + L"." + BaseOf(target).substr(0, 200) + suffix;
+        // A new file is the owner's only; a replaced one takes the old one's DACL below.
+        fd.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL, 0,
+                             exists || !ownerOnly.get() ? nullptr : &security, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!fd.valid() && GetLastError() != ERROR_FILE_EXISTS)
+            return outcome(WriteStatus::CannotCreate, GetLastError());
     }
     if (!fd.valid()) return outcome(WriteStatus::CannotCreate, GetLastError());
 
     DWORD error = 0;
-    bool ready = WriteAll(fd.get(), bytes, error) && (FlushFileBuffers(fd.get()) || ((error = GetLastError()), false)) &&
+    bool ready = (!exists || KeepAccess(target, fd.get(), error)) && WriteAll(fd.get(), bytes, error) &&
+                 (FlushFileBuffers(fd.get()) || ((error = GetLastError()), false)) &&
                  (fd.close() || ((error = GetLastError()), false));
     if (ready) {
-        // ReplaceFileW keeps the old file's attributes, security and streams; the old file stays whole
-        // when it fails (we ask for no backup, so no step leaves it under another name).
-        ready = exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                      nullptr, nullptr) != 0
-                       : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        // One rename, written through: the old file stays whole until the new one takes its name.
+        const DWORD replace = exists ? MOVEFILE_REPLACE_EXISTING : 0;
+        ready = MoveFileExW(temporary.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH) != 0;
         if (!ready) error = GetLastError();
     }
     if (!ready) {

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include "tests/unit/file/WindowsAccess.h"
+
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -190,9 +192,14 @@ TEST_F(Tools, ImportWritesNothingOnAnError) {
 TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     write("a.json", R"({"BFST": {"fsti": 10}})");
     ASSERT_EQ(run({"import", path("a.json"), path("b.lcfg")}).exit, 0);
+#if defined(_WIN32)
+    // Windows has no mode: the file's DACL lets in its owner alone.
+    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(path("b.lcfg")).toStdWString()), std::vector<std::string>{});
+#else
     struct stat info {};
     ASSERT_EQ(::stat(path("b.lcfg").toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 
     write("a.json", R"({"BFST": {"fsti": 20}})");
     const Outcome refused = run({"import", path("a.json"), path("b.lcfg")});
