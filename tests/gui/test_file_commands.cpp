@@ -22,7 +22,9 @@
 #include "convert/NumberText.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include "tests/unit/file/WindowsAccess.h"
+#else
 #include "tests/unit/file/FileTestSupport.h"
 #endif
 
@@ -436,6 +438,106 @@ TEST_F(FileCommandTest, NameWithCyrillicLettersSavesAndOpensUnderThoseBytes) {
     EXPECT_TRUE(OpenFrom(path));
     EXPECT_EQ(DeviceConfig.BFST.fstk, 456);
     EXPECT_EQ(WindowPath(path).native(), QFile::encodeName(path).toStdString());
+}
+#endif
+
+#if defined(_WIN32)
+// Windows' own cases of what cannot be written or read: each gets a beep or a box, nothing is lost.
+std::wstring Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+TEST_F(FileCommandTest, ReadOnlyFileIsNotReplacedButLoads) {
+    const QString path = PathOf("readonly.lcfg");
+    window->Edit14->setText("33,3");
+    ASSERT_TRUE(SaveTo(path));
+    const QByteArray saved = ReadAll(path);
+    ASSERT_TRUE(SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    window->Edit14->setText("44,4");
+    EXPECT_FALSE(SaveTo(path, true));
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(ReadAll(path), saved);
+    DeviceConfig.BFST.fstk = 1;
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
+    SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileCommandTest, FileHeldByAnotherProgramIsKeptAndTheBoxSaysWhy) {
+    const QString path = PathOf("held.lcfg");
+    ASSERT_TRUE(SaveTo(path));
+    const QByteArray saved = ReadAll(path);
+    HANDLE other = CreateFileW(Native(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    window->Edit14->setText("55,5");
+    const bool saved_again = SaveTo(path, true);
+    DeviceConfig.BFST.fstk = 7;
+    const bool opened = OpenFrom(path);
+    CloseHandle(other);
+    EXPECT_FALSE(saved_again);
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.errors.size(), 1);
+    EXPECT_TRUE(platform.errors[0].startsWith(QStringLiteral("Файл \"%1\" не записан: ").arg(path)))
+        << platform.errors[0].toStdString();
+    EXPECT_GT(platform.errors[0].size(), QStringLiteral("Файл \"%1\" не записан: ").arg(path).size());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 7);
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("held.lcfg")}));
+}
+
+TEST_F(FileCommandTest, DevicesAreNeitherOpenedNorReplaced) {
+    DeviceConfig.BFST.fstk = 42;
+    const QByteArray before = RecordBytes(DeviceConfig);
+    for (const QString& device : {QStringLiteral("NUL"), QStringLiteral("CON"), PathOf("COM1.lcfg")})
+        EXPECT_FALSE(OpenFrom(device)) << device.toStdString();
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+    const QString device = PathOf("aux.lcfg");
+    EXPECT_FALSE(SaveTo(device, true));
+    EXPECT_EQ(platform.errors,
+              QStringList({QStringLiteral("Файл \"%1\" не записан: это не обычный файл").arg(device)}));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The names reach the system as UTF-16: letters that the ANSI code page lacks stay what they are.
+TEST_F(FileCommandTest, NamesBeyondTheAnsiCodePageSaveAndOpen) {
+    const QStringList names = {QStringLiteral("Колонна 1.lcfg"), QStringLiteral("日本 \U0001F600.lcfg")};
+    for (const QString& name : names) {
+        window->Edit14->setText("45,6");
+        ASSERT_TRUE(SaveTo(dir.filePath(name))) << name.toStdString();
+        DeviceConfig.BFST.fstk = 1;
+        EXPECT_TRUE(OpenFrom(dir.filePath(name))) << name.toStdString();
+        EXPECT_EQ(DeviceConfig.BFST.fstk, 456);
+    }
+    QStringList listed = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(FileCommandTest, NewFileIsItsOwnersOnly) {
+    const QString fresh = PathOf("fresh.lcfg");
+    ASSERT_TRUE(SaveTo(fresh));
+    EXPECT_EQ(wintest::OthersAllowed(Native(fresh)), std::vector<std::string>{});
+}
+
+TEST_F(FileCommandTest, PathLongerThanMaxPathSavesAndOpens) {
+    QString folder = dir.path();
+    for (int i = 0; i < 6; ++i) {
+        folder += QLatin1Char('/') + QString(50, QLatin1Char('a' + i));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString path = folder + QStringLiteral("/Колонна 1.lcfg");
+    ASSERT_GT(path.size(), MAX_PATH);
+    window->Edit14->setText("12,3");
+    ASSERT_TRUE(SaveTo(path));
+    EXPECT_TRUE(platform.errors.isEmpty());
+    DeviceConfig.BFST.fstk = 1;
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 123);
 }
 #endif
 
