@@ -4,6 +4,7 @@
 
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
+#include "app/Save_check.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "file/Loadfromfile.h"
@@ -47,13 +48,16 @@ FilePath WindowPath(const QString& name) {
 
 bool SaveCommand(TForm1& form) {
     if (!EditToData(form)) return false;
+    // Checked before the dialog: a record whose file would open with other values is not written.
+    const std::optional<std::vector<uint8_t>> bytes = CheckedFileBytes(form);
+    if (!bytes) return false;
     Platform& platform = CurrentPlatform();
     const QString path = platform.GetSaveFileName(&form, FileFilter, FileSuffix);
     if (!path.isEmpty()) {
         const FilePath target = WindowPath(path);
         // Asked whenever something stands at that name, readable or not.
         if (PathExists(target) && !platform.AskYesNoWarning(&form, OverwriteQuestion)) return false;
-        const WriteOutcome result = ReplaceFile(target, Savetofile(DeviceConfig));
+        const WriteOutcome result = ReplaceFile(target, *bytes);
         if (result.status == WriteStatus::CannotCreate) {
             platform.Beep();
             return false;
@@ -79,6 +83,7 @@ bool OpenCommand(TForm1& form) {
         const ReadOutcome read = ReadInputFile(WindowPath(path));
         if (!read.bytes) return false;
         Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
+        form.ResetStageSelector(); // Parse began with the defaults, which show stage 1
         FromDataToEdit(form);
     }
     SetContactLabels(form);

@@ -174,12 +174,12 @@ void SetEditText(QLineEdit* edit, const QString& text) {
 
 TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
 
-void TNotifyComboBox::showPopup() {
+void NotifyingComboBox::showPopup() {
     emit dropDown();
     QComboBox::showPopup();
 }
 
-void TNotifyComboBox::enterEvent(QEnterEvent* event) {
+void NotifyingComboBox::enterEvent(QEnterEvent* event) {
     emit mouseEnter();
     QComboBox::enterEvent(event);
 }
@@ -238,26 +238,15 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setInterval(5000);
 
     Wire();
-    SetStageSelector(this);
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    SetStageSelector(nullptr);
-}
+TForm1::~TForm1() = default;
 
-void TForm1::clearItems() {
+void TForm1::ResetStageSelector() {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->clear();
-}
-
-void TForm1::addItem(const std::string& text) {
-    const QSignalBlocker blocker(ComboBox19);
-    ComboBox19->addItem(QString::fromStdString(text));
-}
-
-void TForm1::selectFirst() {
-    const QSignalBlocker blocker(ComboBox19);
+    for (int n = 1; n <= StageCount; ++n) ComboBox19->addItem(QString::number(n));
     ComboBox19->setCurrentIndex(0);
 }
 
@@ -265,6 +254,7 @@ void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral("ЛИРВ конфигуратор 1.08"));
     PageControl1->setCurrentIndex(0);
     SetDefaults();
+    ResetStageSelector();
     FromDataToEdit(*this);
 }
 
@@ -420,7 +410,7 @@ void TForm1::BuildDisplay() {
 void TForm1::BuildStage() {
     QWidget* page = Tab_Otbr;
     MakeLabel(page, QStringLiteral("Номер отбора"), 10, 4, 120);
-    ComboBox19 = MakeList<TNotifyComboBox>(page, "ComboBox19", Digits(), 134, 4, 60);
+    ComboBox19 = MakeList<NotifyingComboBox>(page, "ComboBox19", Digits(), 134, 4, 60);
 
     Panel19 = MakePanel(page, "Panel19", 4, 32, 484, 140);
     MakeLabel(Panel19, QStringLiteral("Скорость от Ткуба"), 8, 6, 150);
@@ -519,7 +509,7 @@ void TForm1::BuildDiscrete() {
         QFrame* panel = *o.panel = MakePanel(page, o.panelName, 4 + i * 348, 4, 346, 160);
         MakeLabel(panel, QString::fromUtf8(o.title), 8, 2, 200, 20);
         MakeLabel(panel, QStringLiteral("Канал температуры"), 10, 24, 160);
-        *o.channel = MakeList<TNotifyComboBox>(panel, o.channelName, Digits(), 180, 24, 60);
+        *o.channel = MakeList<NotifyingComboBox>(panel, o.channelName, Digits(), 180, 24, 60);
         (*o.channel)->setToolTip(QStringLiteral("нет"));
         MakeLabel(panel, QStringLiteral("Темп.вкл.    >"), 10, 51, 160);
         *o.on = MakeEdit(panel, o.onName, 5, 180, 51, 64);
@@ -891,13 +881,13 @@ void TForm1::Wire() {
         connect(list, &QComboBox::activated, this,
                 [this, list] { RunHandler([this, list] { ComboBox27Change(list); }); });
 
-    auto* stageList = static_cast<TNotifyComboBox*>(ComboBox19);
-    connect(stageList, &TNotifyComboBox::dropDown, this,
+    auto* stageList = static_cast<NotifyingComboBox*>(ComboBox19);
+    connect(stageList, &NotifyingComboBox::dropDown, this,
             [this] { RunHandler([this] { ComboBox19DropDown(); }); });
     WatchStageSteps(*this);
-    connect(static_cast<TNotifyComboBox*>(ComboBox26), &TNotifyComboBox::mouseEnter, this,
+    connect(static_cast<NotifyingComboBox*>(ComboBox26), &NotifyingComboBox::mouseEnter, this,
             [this] { RunHandler([this] { ComboBox26MouseEnter(); }); });
-    connect(static_cast<TNotifyComboBox*>(ComboBox28), &TNotifyComboBox::mouseEnter, this,
+    connect(static_cast<NotifyingComboBox*>(ComboBox28), &NotifyingComboBox::mouseEnter, this,
             [this] { RunHandler([this] { ComboBox28MouseEnter(); }); });
 
     // A page chosen by code only moves the buttons; the handler runs when the user picks another tab.

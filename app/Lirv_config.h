@@ -31,7 +31,7 @@ private:
 };
 
 // A list that reports when its drop-down is about to open and when the pointer enters it.
-class TNotifyComboBox : public QComboBox {
+class NotifyingComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
@@ -45,16 +45,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 };
 
-class TForm1 : public QWidget, public StageSelector {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // StageSelector, over ComboBox19.
-    void clearItems() override;
-    void addItem(const std::string& text) override;
-    void selectFirst() override;
+    // Refills ComboBox19 with stages 1 to 8 and selects the first, as after the record's defaults.
+    void ResetStageSelector();
 
     // Event handlers.
     void FormCreate();

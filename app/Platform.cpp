@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QToolTip>
 #include <QWidget>
 
 #if defined(_WIN32)
@@ -16,6 +17,9 @@ namespace {
 QString BoxTitle(QWidget* parent) {
     return parent ? parent->window()->windowTitle() : QApplication::applicationName();
 }
+
+// Long enough to read two lines twice.
+constexpr int ExplanationMilliseconds = 10000;
 
 class DesktopPlatform final : public Platform {
 public:
@@ -57,6 +61,12 @@ public:
 
     void ShowError(QWidget* parent, const QString& text) override {
         QMessageBox::critical(parent, BoxTitle(parent), text);
+    }
+
+    void ExplainControl(QWidget* control, const QString& text) override {
+        // Under the control, where the eye goes after the focus moved there; a key or a click hides it.
+        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), text, control, QRect(),
+                           ExplanationMilliseconds);
     }
 };
 

@@ -17,6 +17,9 @@ public:
                                     const QString& defaultSuffix) = 0;           // empty = cancelled
     virtual QString GetOpenFileName(QWidget* parent, const QString& filter) = 0; // empty = cancelled
     virtual void ShowError(QWidget* parent, const QString& text) = 0; // exception text, failed save reason
+    // Why a control was refused, in words beside it, since the error beep does not say: shown until
+    // the user types or clicks, or for some seconds.
+    virtual void ExplainControl(QWidget* control, const QString& text) = 0;
 };
 
 Platform& CurrentPlatform();

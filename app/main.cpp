@@ -21,6 +21,9 @@ public:
     }
     QString GetOpenFileName(QWidget*, const QString&) override { return file_; }
     void ShowError(QWidget* parent, const QString& text) override { desktop_.ShowError(parent, text); }
+    void ExplainControl(QWidget* control, const QString& text) override {
+        desktop_.ExplainControl(control, text);
+    }
 
 private:
     Platform& desktop_;

@@ -1,4 +1,5 @@
 // Parse speed against its floor, one memchr pass over the same bytes.
+#include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 constexpr size_t Big = size_t{64} << 20;
 
-std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::string>& pieces, const std::string& tail) {
+std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::string>& pieces,
+                            const std::string& tail) {
     std::vector<uint8_t> buf(head.begin(), head.end());
     buf.reserve(Big);
     for (size_t i = 0; buf.size() + tail.size() < Big; ++i) {
@@ -70,7 +72,8 @@ const std::vector<uint8_t>& Buffer(Input input) {
 void MemchrPass(benchmark::State& state, Input input) {
     const std::vector<uint8_t>& buf = Buffer(input);
     std::array<bool, 256> present{};
-    for (const uint8_t b : buf) present[b] = true;
+    for (const uint8_t b : buf)
+        present[b] = true;
     int target = '[';
     for (int c = 0; c < 256; ++c)
         if (!present[static_cast<size_t>(c)]) target = c;
@@ -78,7 +81,8 @@ void MemchrPass(benchmark::State& state, Input input) {
         size_t hits = 0;
         const uint8_t* p = buf.data();
         const uint8_t* end = p + buf.size();
-        while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p))))) ++hits, ++p;
+        while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p)))))
+            ++hits, ++p;
         benchmark::DoNotOptimize(hits);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
@@ -95,7 +99,7 @@ void ParseBuffer(benchmark::State& state, Input input) {
 }
 
 #define LIRV_PAIR(input)                                                                                     \
-    BENCHMARK_CAPTURE(ParseBuffer, input, input)->Unit(benchmark::kMillisecond);                              \
+    BENCHMARK_CAPTURE(ParseBuffer, input, input)->Unit(benchmark::kMillisecond);                             \
     BENCHMARK_CAPTURE(MemchrPass, input, input)->Unit(benchmark::kMillisecond)
 
 LIRV_PAIR(Defaults)->Unit(benchmark::kMicrosecond);
@@ -103,6 +107,24 @@ LIRV_PAIR(Random);
 LIRV_PAIR(AllOpenBrackets);
 LIRV_PAIR(RepeatedSectionOpenings);
 LIRV_PAIR(RepeatedEntryOpenings);
+
+// What every write now costs before the file is touched: the writer alone, and the writer with the
+// load-back check (write, load, compare every field).
+void WriteOnly(benchmark::State& state) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Savetofile(cfg));
+}
+BENCHMARK(WriteOnly)->Unit(benchmark::kMicrosecond);
+
+void WriteAndLoadBack(benchmark::State& state) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FileBytesThatLoadBack(cfg));
+}
+BENCHMARK(WriteAndLoadBack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

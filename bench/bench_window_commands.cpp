@@ -23,6 +23,7 @@ public:
     QString GetSaveFileName(QWidget*, const QString&, const QString&) override { return path; }
     QString GetOpenFileName(QWidget*, const QString&) override { return path; }
     void ShowError(QWidget*, const QString&) override {}
+    void ExplainControl(QWidget*, const QString&) override {}
 };
 
 void BM_ConvertNumber(benchmark::State& state) {

@@ -50,7 +50,7 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
 }
 
 void ReportError(CommandIo& io, const QString& command, const QString& message) {
-    io.err << "lirvctl " << command << ": " << message << "\n";
+    io.err << "lirvctl " << command << ": " << Printable(message) << "\n";
     io.err.flush();
 }
 
@@ -93,6 +93,11 @@ FilePath PathArgument(const QString& argument) {
 
 QString Shown(const FilePath& path) {
     return QString::fromStdString(path.display());
+}
+
+QString Printable(const QString& text) {
+    // Back to the bytes first, so that a byte of a file name that is not UTF-8 shows as that byte.
+    return QString::fromStdString(EscapeForDisplay(PathArgument(text).native()));
 }
 
 namespace {

@@ -32,7 +32,8 @@ private:
     int optional_ = 0;
 };
 
-// Writes "lirvctl <command>: <message>" as one line on the error stream.
+// Writes "lirvctl <command>: <message>" as one line on the error stream, control bytes as codes:
+// messages repeat file names, JSON keys and texts that may hold anything.
 void ReportError(CommandIo& io, const QString& command, const QString& message);
 
 // A command-line argument as text, from the bytes the system gave: a byte that is not part of UTF-8
@@ -44,6 +45,9 @@ FilePath PathArgument(const QString& argument);
 
 // A file name for a message, with control bytes and bytes that are not UTF-8 escaped.
 QString Shown(const FilePath& path);
+
+// EscapeForDisplay for Qt strings: what every command prints that came from a file or the user.
+QString Printable(const QString& text);
 
 // The whole file (at most MaxInputBytes, a regular file only), or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);

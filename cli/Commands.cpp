@@ -1,4 +1,5 @@
 #include "cli/Command.h"
+#include "cli/CommandSupport.h"
 
 #include <QCommandLineParser>
 
@@ -10,14 +11,14 @@ using CommandFunction = int(const QStringList& arguments, CommandIo& io);
 
 // One line per command: its name, its function (defined in its own file) and its summary.
 #define LIRV_COMMANDS(X)                                                                                     \
-    X("new", RunNew, "write the configuration the window starts with as a new .lcfg file")                  \
-    X("export", RunExport, "print a .lcfg file as JSON, as the window would load it")                       \
-    X("show", RunShow, "print a .lcfg file tab by tab, as the window would show it")                     \
-    X("import", RunImport, "build a .lcfg file from the JSON that export prints")                           \
-    X("check", RunCheck, "tell what the window's Open would change or drop in a .lcfg file")                \
-    X("diff", RunDiff, "list the fields in which two .lcfg files differ, as the window shows them")         \
-    X("decode", RunDecode, "explain configuration messages given as hex, one per line")                    \
-    X("send", RunSend, "send a .lcfg file to the controller, all tabs or one, as the window's Send does")   \
+    X("new", RunNew, "write the configuration the window starts with as a new .lcfg file")                   \
+    X("export", RunExport, "print a .lcfg file as JSON, as the window would load it")                        \
+    X("show", RunShow, "print a .lcfg file tab by tab, as the window would show it")                         \
+    X("import", RunImport, "build a .lcfg file from the JSON that export prints")                            \
+    X("check", RunCheck, "tell what the window's Open would change or drop in a .lcfg file")                 \
+    X("diff", RunDiff, "list the fields in which two .lcfg files differ, as the window shows them")          \
+    X("decode", RunDecode, "explain configuration messages given as hex, one per line")                      \
+    X("send", RunSend, "send a .lcfg file to the controller, all tabs or one, as the window's Send does")    \
     X("devices", RunDevices, "list the HID interfaces with the controller's ids and what each one is")
 
 #define LIRV_DECLARE(name, function, summary) CommandFunction function;
@@ -33,7 +34,10 @@ const CommandDef Table[] = {LIRV_COMMANDS(LIRV_ROW)};
 QString ProgramHelp(const QCommandLineParser& parser) {
     QString text = QStringLiteral("Usage: lirvctl [--help] [--version] <command> [arguments]\n\n");
     text += parser.applicationDescription() + "\n\nCommands:\n";
-    for (const CommandDef& c : Table) text += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(c.name), -8).arg(QString::fromUtf8(c.summary));
+    for (const CommandDef& c : Table)
+        text += QStringLiteral("  %1  %2\n")
+                    .arg(QString::fromLatin1(c.name), -8)
+                    .arg(QString::fromUtf8(c.summary));
     text += QStringLiteral("\nOptions:\n  -h, --help     show this help\n  -v, --version  show the version\n"
                            "\n\"lirvctl <command> --help\" tells about one command.\n");
     return text;
@@ -41,11 +45,14 @@ QString ProgramHelp(const QCommandLineParser& parser) {
 
 } // namespace
 
-std::span<const CommandDef> Commands() { return Table; }
+std::span<const CommandDef> Commands() {
+    return Table;
+}
 
 int RunLirvctl(const QStringList& arguments, CommandIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("lirvctl, the command-line companion of the ЛИРВ configurator."));
+    parser.setApplicationDescription(
+        QStringLiteral("lirvctl, the command-line companion of the ЛИРВ configurator."));
     // Everything after the command name belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("Show this help."));
@@ -54,7 +61,7 @@ int RunLirvctl(const QStringList& arguments, CommandIo& io) {
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
     if (!parser.parse(arguments)) {
-        io.err << "lirvctl: " << parser.errorText() << "\n";
+        io.err << "lirvctl: " << Printable(parser.errorText()) << "\n";
         io.err.flush();
         return ExitUsage;
     }
@@ -76,7 +83,8 @@ int RunLirvctl(const QStringList& arguments, CommandIo& io) {
         commandArguments += positional.mid(1);
         return c.run(commandArguments, io);
     }
-    io.err << "lirvctl: unknown command \"" << positional.first() << "\"; \"lirvctl --help\" lists the commands\n";
+    io.err << "lirvctl: unknown command \"" << Printable(positional.first())
+           << "\"; \"lirvctl --help\" lists the commands\n";
     io.err.flush();
     return ExitUsage;
 }

@@ -21,7 +21,9 @@ int RunDecode(const QStringList& arguments, CommandIo& io) {
                        "blanks allowed between bytes; blank lines are skipped. Prints each "
                        "message's number and group and what it is, then every item with its "
                        "parameter, the field it carries and the value. Whatever does not fit "
-                       "the table of its kind is flagged with \"!\" and its bytes. Exit status "
+                       "the table of its kind is flagged with \"!\" and its bytes; without "
+                       "--with-secrets they are masked from the first item that does not fit, "
+                       "as a password may lie there. Exit status "
                        "0: everything fits; 1: something was flagged; 2: a line is not a "
                        "message, or the input cannot be read."),
         {});

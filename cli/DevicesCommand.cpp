@@ -19,20 +19,6 @@ QString UdevRuleAdvice() {
 #endif
 }
 
-namespace {
-// Device strings come from the device: show control characters as codes, never send them to the terminal.
-QString Printable(const QString& text) {
-    QString shown;
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-} // namespace
-
 QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {
     const auto& paths = transport.devicePaths();
     QString text = QStringLiteral("%1 HID %2 present, %3 with the controller's ids (vendor %4, product %5)\n")
@@ -45,9 +31,10 @@ QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interface
         const auto found = transport.descriptions().find(path);
         const std::string description =
             found == transport.descriptions().end() ? std::string() : found->second;
+        // Device strings come from the device: control characters as codes, never to the terminal.
         const QString shown = Printable(QString::fromStdString(
             Cp1251ToUtf8(reinterpret_cast<const uint8_t*>(description.data()), description.size())));
-        text += QStringLiteral("%1  \"%2\"  ").arg(QString::fromStdString(path), shown);
+        text += QStringLiteral("%1  \"%2\"  ").arg(Printable(QString::fromStdString(path)), shown);
         if (description == LirvDescription) {
             text += QStringLiteral("the controller\n");
         } else if (const auto error = transport.openErrors().find(path);

@@ -1,6 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/JsonImport.h"
-#include "file/Savetofile.h"
+#include "file/LoadBack.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
                        "loader applies to that entry of a file; each one changed or not taken "
                        "is reported on standard error with its section, tag and the value used. An unknown "
                        "section or tag, a key given twice, a value of the wrong type or size, "
-                       "or a text too long for its field is an error, and nothing is written. "
+                       "a text too long for its field, or a text holding \"[\", U+0000 or a lone "
+                       "surrogate is an error, and nothing is written; so is a record whose bytes "
+                       "would not load back as they are (a sensor identifier spelling a tag). "
                        "Exit status 0: written; 1: an error, nothing written; 2: wrong "
                        "arguments."),
         {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},
@@ -41,8 +43,14 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
     for (const std::string& note : outcome.notes)
         ReportError(io, Name, QString::fromStdString(note));
 
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
-    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    const LoadBackResult checked = FileBytesThatLoadBack(cfg);
+    if (!checked.ok()) {
+        ReportError(io, Name,
+                    QString::fromStdString(LoadBackRefusal(checked)) + QStringLiteral("; nothing written"));
+        return ExitFailure;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
+                          static_cast<qsizetype>(checked.bytes.size()));
     if (!WriteWholeFile(out, data, Name, io)) return ExitFailure;
     io.out << Shown(PathArgument(out)) << ": " << data.size() << " bytes written\n";
     io.out.flush();

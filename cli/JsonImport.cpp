@@ -32,7 +32,9 @@ struct Event {
     const EntryInstance* by = nullptr; // another entry whose rule moved this one
 };
 
-size_t IndexOf(const EntryInstance& e) { return static_cast<size_t>(&e - FileLayout().entries.data()); }
+size_t IndexOf(const EntryInstance& e) {
+    return static_cast<size_t>(&e - FileLayout().entries.data());
+}
 
 class Recorder : public LoadObserver {
 public:
@@ -44,7 +46,9 @@ public:
         ev.outcome = Outcome::Clamped;
         if (&e != current) ev.by = current;
     }
-    void notTaken(const EntryInstance& e, int64_t) override { events[IndexOf(e)].outcome = Outcome::NotTaken; }
+    void notTaken(const EntryInstance& e, int64_t) override {
+        events[IndexOf(e)].outcome = Outcome::NotTaken;
+    }
     void identifierRejected(const EntryInstance& e, uint64_t) override {
         events[IndexOf(e)].outcome = Outcome::Rejected;
     }
@@ -77,6 +81,25 @@ std::optional<std::vector<uint8_t>> TextBytes(std::string_view utf8) {
     }
 }
 
+// What keeps a text from reaching the file unchanged, or nothing. A zero would end the text where
+// export and the controller read it, a lone surrogate has no character to convert, and "[" could
+// spell a tag that the loader takes for a real one.
+std::string TextFault(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() == 0) return "holds U+0000, which would cut the text short";
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return "holds the lone UTF-16 surrogate \\u" + HexText(c.unicode(), 4) +
+                   ", which is no character";
+        if (c == u'[') return "holds \"[\", which the file would read as the start of a tag";
+    }
+    return {};
+}
+
 Converted Convert(const EntryInstance& e, const QJsonValue& value) {
     const EntryDef& d = *e.entry;
     Converted out;
@@ -94,7 +117,8 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
         }
         const int bits = 8 * d.size;
         const double lo = d.kind == FieldKind::Signed ? -std::ldexp(1.0, bits - 1) : 0.0;
-        const double hi = (d.kind == FieldKind::Signed ? std::ldexp(1.0, bits - 1) : std::ldexp(1.0, bits)) - 1;
+        const double hi =
+            (d.kind == FieldKind::Signed ? std::ldexp(1.0, bits - 1) : std::ldexp(1.0, bits)) - 1;
         if (v < lo || v > hi) {
             out.error = "does not fit the field (" + IntegerText(static_cast<int64_t>(lo)) + ".." +
                         IntegerText(static_cast<int64_t>(hi)) + ")";
@@ -103,7 +127,8 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
         out.number = static_cast<int64_t>(v);
         // The file carries the least significant bytes, and so does the loader's rule.
         auto u = static_cast<uint64_t>(out.number);
-        for (int i = 0; i < d.width; ++i, u >>= 8) out.bytes.push_back(static_cast<uint8_t>(u));
+        for (int i = 0; i < d.width; ++i, u >>= 8)
+            out.bytes.push_back(static_cast<uint8_t>(u));
         return out;
     }
     case FieldKind::SensorId: {
@@ -122,7 +147,8 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
             out.error = "not 16 hexadecimal digits";
             return out;
         }
-        for (int i = 0; i < 8; ++i, id >>= 8) out.bytes.push_back(static_cast<uint8_t>(id));
+        for (int i = 0; i < 8; ++i, id >>= 8)
+            out.bytes.push_back(static_cast<uint8_t>(id));
         return out;
     }
     case FieldKind::Name:
@@ -131,7 +157,12 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
             out.error = "not a text";
             return out;
         }
-        std::optional<std::vector<uint8_t>> bytes = TextBytes(value.toString().toStdString());
+        const QString text = value.toString();
+        if (const std::string fault = TextFault(text); !fault.empty()) {
+            out.error = fault;
+            return out;
+        }
+        std::optional<std::vector<uint8_t>> bytes = TextBytes(text.toStdString());
         if (!bytes) {
             out.error = "holds a character that code page 1251 does not have";
             return out;
@@ -157,10 +188,14 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
 std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t number) {
     switch (e.entry->kind) {
     case FieldKind::Unsigned:
-    case FieldKind::Signed: return IntegerText(number);
-    case FieldKind::SensorId: return SensorIdToText(bytes);
-    case FieldKind::Name: return JsonQuoted(Cp1251ToUtf8(bytes, e.entry->width));
-    case FieldKind::Text: return IsSecretField(e) ? "********" : JsonQuoted(Cp1251FieldToUtf8(bytes, e.entry->width));
+    case FieldKind::Signed:
+        return IntegerText(number);
+    case FieldKind::SensorId:
+        return SensorIdToText(bytes);
+    case FieldKind::Name:
+        return JsonQuoted(Cp1251ToUtf8(bytes, e.entry->width));
+    case FieldKind::Text:
+        return IsSecretField(e) ? "********" : JsonQuoted(Cp1251FieldToUtf8(bytes, e.entry->width));
     }
     return {};
 }
@@ -186,11 +221,13 @@ std::optional<std::string> RepeatedKey(std::string_view json) {
         const char c = json[i];
         if (c == '"') {
             size_t end = i + 1;
-            while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
             const std::string_view quoted = json.substr(i, end - i + 1);
             i = end;
             size_t next = end + 1;
-            while (next < json.size() && std::isspace(static_cast<unsigned char>(json[next]))) ++next;
+            while (next < json.size() && std::isspace(static_cast<unsigned char>(json[next])))
+                ++next;
             if (next >= json.size() || json[next] != ':' || levels.empty() || !levels.back().object) continue;
             lastKey = KeyText(quoted);
             if (levels.size() <= 2 && !levels.back().keys.insert(lastKey).second)
@@ -207,9 +244,12 @@ std::optional<std::string> RepeatedKey(std::string_view json) {
 // The field whose value the rule of `e` looks at, for the rules that look at another field.
 const EntryInstance* GoverningEntry(const SectionInstance& section, const EntryInstance& e) {
     switch (e.entry->rule) {
-    case LoadRule::PidSetPoint: return FindEntry(section, "pdso");
-    case LoadRule::PidMinPower: return FindEntry(section, "pdmx");
-    default: return nullptr;
+    case LoadRule::PidSetPoint:
+        return FindEntry(section, "pdso");
+    case LoadRule::PidMinPower:
+        return FindEntry(section, "pdmx");
+    default:
+        return nullptr;
     }
 }
 
@@ -288,7 +328,8 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
             Converted current;
             current.number = FieldNumber(cfg, entry);
             auto u = static_cast<uint64_t>(current.number);
-            for (int i = 0; i < entry.entry->width; ++i, u >>= 8) current.bytes.push_back(static_cast<uint8_t>(u));
+            for (int i = 0; i < entry.entry->width; ++i, u >>= 8)
+                current.bytes.push_back(static_cast<uint8_t>(u));
             ApplyEntryRule(entry, current.bytes.data(), current.bytes.size(), cfg, &recorder);
             implied[static_cast<size_t>(index)] = std::move(current);
         }
@@ -309,12 +350,19 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
         const Outcome outcome = ev == recorder.events.end() ? Outcome::Stored : ev->second.outcome;
         switch (outcome) {
         case Outcome::Clamped:
-            what = ev->second.by ? from + " becomes " + to + " by the rule of " + std::string(TagText(ev->second.by->tag))
+            what = ev->second.by ? from + " becomes " + to + " by the rule of " +
+                                       std::string(TagText(ev->second.by->tag))
                                  : from + " clamped to " + to;
             break;
-        case Outcome::NotTaken: what = from + " not taken; " + to + " used"; break;
-        case Outcome::Rejected: what = from + " rejected (check byte); " + to + " used"; break;
-        case Outcome::Stored: what = from + " becomes " + to; break;
+        case Outcome::NotTaken:
+            what = from + " not taken; " + to + " used";
+            break;
+        case Outcome::Rejected:
+            what = from + " rejected (check byte); " + to + " used";
+            break;
+        case Outcome::Stored:
+            what = from + " becomes " + to;
+            break;
         }
         std::string key = KeyOf(entry);
         key[4] = ' ';

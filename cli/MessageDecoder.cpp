@@ -4,6 +4,7 @@
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
 #include "device/Sender_to_lirv.h"
+#include "file/FileAccess.h"
 
 #include <cstring>
 #include <string>
@@ -18,6 +19,13 @@ std::string HexBytes(const uint8_t* bytes, size_t length) {
         text += HexText(bytes[i], 2);
     }
     return text;
+}
+
+// Without --with-secrets no byte that the tables cannot place is shown: in a damaged message a
+// password may lie anywhere behind the first item that does not fit.
+std::string Masked(size_t from) {
+    return "offsets " + std::to_string(from) + ".." + std::to_string(MessageSize - 1) +
+           " masked (--with-secrets shows them)";
 }
 
 struct Identified {
@@ -65,7 +73,9 @@ std::string FieldName(const MessageItem& entry, unsigned unit) {
     return section + " " + tag;
 }
 
-bool IsSecret(Field field) { return field == Field::mqpw || field == Field::mqpm; }
+bool IsSecret(Field field) {
+    return field == Field::mqpw || field == Field::mqpm;
+}
 
 std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t width, bool withSecrets) {
     if (entry.levelNumber) {
@@ -79,7 +89,7 @@ std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t wid
         const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
                           entry.field == Field::nma3 || entry.field == Field::nma4;
         std::string text(1, '"');
-        text += name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width);
+        text += EscapeForDisplay(name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width));
         text += '"';
         return text;
     }
@@ -102,7 +112,8 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
         if (length < 2 || offset + length > MessageSize) {
             out << "  ! offset " << offset << ": item length " << unsigned(length)
                 << (length < 2 ? " is too short" : " runs past the end of the message")
-                << "; the rest is not decoded: " << HexBytes(item, MessageSize - offset) << "\n";
+                << "; the rest is not decoded: "
+                << (withSecrets ? HexBytes(item, MessageSize - offset) : Masked(offset + 1)) << "\n";
             end = MessageSize;
             return false;
         }
@@ -112,14 +123,19 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
                 match = i;
                 break;
             }
-        if (match == entries.size()) {
-            out << "  ! offset " << offset << ": parameter " << unsigned(item[1]) << ", length "
-                << unsigned(length) << " is not an item of " << id.table->name << ": "
-                << HexBytes(item, length) << "\n";
-            fits = false;
-        } else if (seen[match]) {
-            out << "  ! offset " << offset << ": parameter " << unsigned(item[1]) << " ("
-                << FieldName(entries[match], id.unit) << ") again: " << HexBytes(item, length) << "\n";
+        if (match == entries.size() || seen[match]) {
+            out << "  ! offset " << offset << ": parameter " << unsigned(item[1]);
+            if (match == entries.size())
+                out << ", length " << unsigned(length) << " is not an item of " << id.table->name;
+            else
+                out << " (" << FieldName(entries[match], id.unit) << ") again";
+            if (!withSecrets) {
+                // Behind an item that does not fit, lengths and parameters may be a password's bytes.
+                out << "; the rest is not decoded: " << Masked(offset + 2) << "\n";
+                end = MessageSize;
+                return false;
+            }
+            out << ": " << HexBytes(item, length) << "\n";
             fits = false;
         } else {
             seen[match] = true;
@@ -142,13 +158,22 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
     return fits;
 }
 
-// Lists the items of a message whose kind is not known, without naming any field.
-size_t DescribeRawItems(const uint8_t* message, std::ostream& out) {
+// Lists the items of a message whose kind is not known, without naming any field; masks them all
+// unless `withSecrets`, since a password message with a damaged group byte is one of these.
+size_t DescribeRawItems(const uint8_t* message, bool withSecrets, std::ostream& out) {
     size_t offset = 5;
+    if (!withSecrets) {
+        bool any = false;
+        for (size_t i = offset; i < MessageSize; ++i)
+            any = any || message[i] != 0;
+        if (any) out << "  ! items of an unknown kind: " << Masked(offset) << "\n";
+        return MessageSize;
+    }
     while (offset < MessageSize && message[offset] != 0) {
         const uint8_t length = message[offset];
         if (length < 2 || offset + length > MessageSize) {
-            out << "  ! offset " << offset << ": " << HexBytes(message + offset, MessageSize - offset) << "\n";
+            out << "  ! offset " << offset << ": " << HexBytes(message + offset, MessageSize - offset)
+                << "\n";
             return MessageSize;
         }
         out << "  ! offset " << offset << ": parameter " << unsigned(message[offset + 1]) << ", length "
@@ -179,7 +204,8 @@ bool DescribeMessage(const uint8_t* message, bool withSecrets, std::ostream& out
     if (id.table) {
         out << WhatItIs(id) << "\n";
     } else {
-        out << (kinds.empty() ? "no message kind has this group" : "not a message kind of this group") << "\n";
+        out << (kinds.empty() ? "no message kind has this group" : "not a message kind of this group")
+            << "\n";
         fits = false;
     }
 
@@ -200,14 +226,19 @@ bool DescribeMessage(const uint8_t* message, bool withSecrets, std::ostream& out
     if (id.table) {
         if (!DescribeItems(message, id, withSecrets, out, end)) fits = false;
     } else {
-        end = DescribeRawItems(message, out);
+        end = DescribeRawItems(message, withSecrets, out);
     }
 
     size_t firstNonZero = end;
-    while (firstNonZero < MessageSize && message[firstNonZero] == 0) ++firstNonZero;
+    while (firstNonZero < MessageSize && message[firstNonZero] == 0)
+        ++firstNonZero;
     if (firstNonZero < MessageSize) {
-        out << "  ! bytes behind the last item are not zero: offsets " << end << ".." << MessageSize - 1 << ": "
-            << HexBytes(message + end, MessageSize - end) << "\n";
+        // A password whose length byte was damaged to 0 stands here.
+        out << "  ! bytes behind the last item are not zero: "
+            << (withSecrets ? "offsets " + std::to_string(end) + ".." + std::to_string(MessageSize - 1) +
+                                  ": " + HexBytes(message + end, MessageSize - end)
+                            : Masked(end))
+            << "\n";
         fits = false;
     }
     return fits;

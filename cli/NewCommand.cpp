@@ -1,5 +1,5 @@
 #include "cli/CommandSupport.h"
-#include "file/Savetofile.h"
+#include "file/LoadBack.h"
 
 int RunNew(const QStringList& arguments, CommandIo& io) {
     CommandParser command(
@@ -15,8 +15,14 @@ int RunNew(const QStringList& arguments, CommandIo& io) {
     if (RefuseToReplace(path, command.parser().isSet(force), QStringLiteral("new"), io)) return ExitFailure;
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
-    const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    const LoadBackResult checked = FileBytesThatLoadBack(cfg);
+    if (!checked.ok()) {
+        ReportError(io, QStringLiteral("new"),
+                    QString::fromStdString(LoadBackRefusal(checked)) + QStringLiteral("; nothing written"));
+        return ExitFailure;
+    }
+    const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
+                          static_cast<qsizetype>(checked.bytes.size()));
     if (!WriteWholeFile(path, data, QStringLiteral("new"), io)) return ExitFailure;
     io.out << Shown(PathArgument(path)) << ": " << data.size() << " bytes written\n";
     io.out.flush();

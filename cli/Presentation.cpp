@@ -4,13 +4,20 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
+#include "file/FileAccess.h"
 #include "model/Limits.h"
 
 #include <span>
 
-const std::string_view TabCaptions[9] = {"Каналы температуры", "Уставки останова", "Уставки нагревателя",
-                                         "Дисплей",            "Уставки отбора",   "Дискр. вх и вых",
-                                         "Давление",           "ПИД",              "MQTT"};
+const std::string_view TabCaptions[9] = {"Каналы температуры",
+                                         "Уставки останова",
+                                         "Уставки нагревателя",
+                                         "Дисплей",
+                                         "Уставки отбора",
+                                         "Дискр. вх и вых",
+                                         "Давление",
+                                         "ПИД",
+                                         "MQTT"};
 
 namespace {
 
@@ -20,14 +27,14 @@ enum class Shown : uint8_t {
     Hundredths,
     Thousandths,
     SensorId,
-    Name,       // all six bytes up to a zero byte
-    Text,       // up to the first zero byte
+    Name, // all six bytes up to a zero byte
+    Text, // up to the first zero byte
     Password,
     List,       // item (value - offset)
     FlagList,   // item 1 when the value is not 0, else item 0
     OutputType, // item doty + 2 * dooc
     Check,
-    PidUnit,    // tenths for a temperature source, hundredths for an analogue one
+    PidUnit, // tenths for a temperature source, hundredths for an analogue one
 };
 
 using Items = std::span<const std::string_view>;
@@ -44,7 +51,7 @@ constexpr std::string_view Colours[] = {"Син/Сал",  "Черн/Бел", "Б
 constexpr std::string_view Cursors[] = {"Инвер. миг.", "Подчер.", "Подчер.миг.", "Симв.миг."};
 constexpr std::string_view Stabilisation[] = {"пост.врем.", "+Остаток", "+15мин"};
 constexpr std::string_view ColumnSensor[] = {"Царга верх", "Царга низ"};
-constexpr std::string_view EndConditions[] = {"Кол-во отборов", "Время, мин",  "Темп.куба",
+constexpr std::string_view EndConditions[] = {"Кол-во отборов", "Время, мин", "Темп.куба",
                                               "Темп. царги",    "Дискр.вход", "Относ. объему %"};
 constexpr std::string_view StageLevel[] = {"х", "1", "2", "3", "4", "5", "6", "7", "8", "П"};
 constexpr std::string_view StageLevelLeft[] = {"х", "1", "2", "3", "4", "5", "6", "7", "8", ""};
@@ -74,10 +81,14 @@ struct Block {
 };
 
 constexpr Row ChannelIds[] = {
-    {"rom1", "Edit2", "Канал 1", Shown::SensorId}, {"rom2", "Edit3", "Канал 2", Shown::SensorId},
-    {"rom3", "Edit4", "Канал 3", Shown::SensorId}, {"rom4", "Edit5", "Канал 4", Shown::SensorId},
-    {"rom5", "Edit6", "Канал 5", Shown::SensorId}, {"rom6", "Edit7", "Канал 6", Shown::SensorId},
-    {"rom7", "Edit8", "Канал 7", Shown::SensorId}, {"rom8", "Edit9", "Канал 8", Shown::SensorId},
+    {"rom1", "Edit2", "Канал 1", Shown::SensorId},
+    {"rom2", "Edit3", "Канал 2", Shown::SensorId},
+    {"rom3", "Edit4", "Канал 3", Shown::SensorId},
+    {"rom4", "Edit5", "Канал 4", Shown::SensorId},
+    {"rom5", "Edit6", "Канал 5", Shown::SensorId},
+    {"rom6", "Edit7", "Канал 6", Shown::SensorId},
+    {"rom7", "Edit8", "Канал 7", Shown::SensorId},
+    {"rom8", "Edit9", "Канал 8", Shown::SensorId},
     {"coun", "ComboBox9", "Количество ", Shown::List, Channels, 1},
 };
 constexpr Row ChannelPlaces[] = {
@@ -109,10 +120,14 @@ constexpr Row Stops[] = {
     {"fsa4", "Edit72", "ADD4, С >", Shown::Tenths},
 };
 constexpr Row HeaterLevels[] = {
-    {"heu1", "Edit55", "1", Shown::Tenths}, {"heu2", "Edit56", "2", Shown::Tenths},
-    {"heu3", "Edit57", "3", Shown::Tenths}, {"heu4", "Edit58", "4", Shown::Tenths},
-    {"heu5", "Edit59", "5", Shown::Tenths}, {"heu6", "Edit60", "6", Shown::Tenths},
-    {"heu7", "Edit61", "7", Shown::Tenths}, {"heu8", "Edit62", "8", Shown::Tenths},
+    {"heu1", "Edit55", "1", Shown::Tenths},
+    {"heu2", "Edit56", "2", Shown::Tenths},
+    {"heu3", "Edit57", "3", Shown::Tenths},
+    {"heu4", "Edit58", "4", Shown::Tenths},
+    {"heu5", "Edit59", "5", Shown::Tenths},
+    {"heu6", "Edit60", "6", Shown::Tenths},
+    {"heu7", "Edit61", "7", Shown::Tenths},
+    {"heu8", "Edit62", "8", Shown::Tenths},
     {"hepw", "Edit20", "Мощность ТЭНа, Вт", Shown::Integer},
     {"heno", "ComboBox16", "Помехоподавление", Shown::FlagList, OffOn},
 };
@@ -247,31 +262,44 @@ std::string Enclosed(std::string_view left, const std::string& text, std::string
 }
 
 std::string ListText(Items items, int64_t index) {
-    if (index >= 0 && index < static_cast<int64_t>(items.size())) return std::string(items[static_cast<size_t>(index)]);
+    if (index >= 0 && index < static_cast<int64_t>(items.size()))
+        return std::string(items[static_cast<size_t>(index)]);
     return Enclosed("(", IntegerText(index), ")");
 }
 
-std::string ShownValue(const Row& row, const SectionInstance& section, const EntryInstance& e, const DeviceConfig_t& cfg,
-                       std::string_view sep, bool withSecrets) {
-    const int64_t v = e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed ? FieldNumber(cfg, e) : 0;
+std::string ShownValue(const Row& row, const SectionInstance& section, const EntryInstance& e,
+                       const DeviceConfig_t& cfg, std::string_view sep, bool withSecrets) {
+    const int64_t v =
+        e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed ? FieldNumber(cfg, e) : 0;
     const uint8_t* field = FieldAddress(cfg, e);
     switch (row.shown) {
-    case Shown::Integer: return IntegerText(v);
-    case Shown::Tenths: return TenthsText(v, sep);
-    case Shown::Hundredths: return HundredthsText(v, sep);
-    case Shown::Thousandths: return ThousandthsText(v, sep);
-    case Shown::SensorId: return SensorIdToText(field);
+    case Shown::Integer:
+        return IntegerText(v);
+    case Shown::Tenths:
+        return TenthsText(v, sep);
+    case Shown::Hundredths:
+        return HundredthsText(v, sep);
+    case Shown::Thousandths:
+        return ThousandthsText(v, sep);
+    case Shown::SensorId:
+        return SensorIdToText(field);
     case Shown::Name:
-    case Shown::Text: return Enclosed("\"", Cp1251FieldToUtf8(field, e.entry->width), "\"");
+    // Texts come from the file: their control bytes are shown as codes, never sent to the terminal.
+    case Shown::Text:
+        return Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"");
     case Shown::Password:
-        return withSecrets ? Enclosed("\"", Cp1251FieldToUtf8(field, e.entry->width), "\"") : "********";
-    case Shown::List: return ListText(row.items, v - row.offset);
-    case Shown::FlagList: return ListText(row.items, v != 0 ? 1 : 0);
+        return withSecrets ? Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"")
+                           : "********";
+    case Shown::List:
+        return ListText(row.items, v - row.offset);
+    case Shown::FlagList:
+        return ListText(row.items, v != 0 ? 1 : 0);
     case Shown::OutputType: {
         const EntryInstance* variant = FindEntry(section, "dooc");
         return ListText(row.items, v + 2 * (variant ? FieldNumber(cfg, *variant) : 0));
     }
-    case Shown::Check: return v != 0 ? "[x]" : "[ ]";
+    case Shown::Check:
+        return v != 0 ? "[x]" : "[ ]";
     case Shown::PidUnit:
         return cfg.BPID.pdso < Limits::BPID::FirstAnalogSource ? TenthsText(v, sep) : HundredthsText(v, sep);
     }
@@ -295,17 +323,23 @@ std::vector<ShownLine> PresentRecord(const DeviceConfig_t& cfg, std::string_view
             for (const Row& row : block.rows) {
                 const EntryInstance* e = FindEntry(*section, row.tag);
                 if (!e) continue;
-                ShownLine line{block.tab, std::string(TabCaptions[block.tab]), group, std::string(row.label),
-                               std::string(ItemControl(row.control, item)), ShownValue(row, *section, *e, cfg, sep, withSecrets),
+                ShownLine line{block.tab,
+                               std::string(TabCaptions[block.tab]),
+                               group,
+                               std::string(row.label),
+                               std::string(ItemControl(row.control, item)),
+                               ShownValue(row, *section, *e, cfg, sep, withSecrets),
                                {e}};
                 if (row.shown == Shown::OutputType)
-                    if (const EntryInstance* variant = FindEntry(*section, "dooc")) line.fields.push_back(variant);
+                    if (const EntryInstance* variant = FindEntry(*section, "dooc"))
+                        line.fields.push_back(variant);
                 if (!row.labelFrom.empty())
                     for (const Row& other : block.rows)
                         if (other.tag == row.labelFrom)
                             if (const EntryInstance* from = FindEntry(*section, other.tag)) {
                                 line.label = ShownValue(other, *section, *from, cfg, sep, withSecrets);
-                                if (other.shown == Shown::Name) line.label = line.label.substr(1, line.label.size() - 2);
+                                if (other.shown == Shown::Name)
+                                    line.label = line.label.substr(1, line.label.size() - 2);
                             }
                 lines.push_back(std::move(line));
             }

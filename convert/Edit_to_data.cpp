@@ -71,15 +71,24 @@ template <typename Field> void Flag(const QCheckBox* box, Field& field) {
     field = box->isChecked() ? 1 : 0;
 }
 
+// The file has no escaping and its tags start with "[": a text holding one could make the saved
+// file open with other values, so the character is refused wherever a text enters the record.
+constexpr uint8_t TagStart = '[';
+
 // Six cp1251 bytes, blank-padded; a character without a byte becomes "?", a control byte a blank.
-void ReadName(const QLineEdit* edit, uint8_t* name) {
-    std::fill_n(name, L::BTCH::NameBytes, static_cast<uint8_t>(' '));
+// False, and the name as it was, when the six characters hold a "[".
+bool ReadName(const QLineEdit* edit, uint8_t* name) {
+    uint8_t bytes[L::BTCH::NameBytes];
+    std::fill_n(bytes, L::BTCH::NameBytes, static_cast<uint8_t>(' '));
     const QList<uint> codePoints = TextBeforeNul(edit).toUcs4();
     const int count = std::min<int>(static_cast<int>(codePoints.size()), L::BTCH::NameBytes);
     for (int i = 0; i < count; ++i) {
         const uint8_t byte = CodePointToCp1251(static_cast<char32_t>(codePoints[i])).value_or('?');
-        name[i] = byte < L::BTCH::NameMinByte ? ' ' : byte;
+        if (byte == TagStart) return false;
+        bytes[i] = byte < L::BTCH::NameMinByte ? ' ' : byte;
     }
+    std::copy_n(bytes, L::BTCH::NameBytes, name);
+    return true;
 }
 
 // Zero-filled up to `capacity`, then the cp1251 text; false at a character the code page lacks or
@@ -94,12 +103,27 @@ bool ReadNetworkText(const QLineEdit* edit, uint8_t* field, int capacity) {
         field[i] = *byte;
     }
     for (int i = 0; i < capacity && field[i] != 0; ++i)
-        if (field[i] < L::BMQT::TextMinByte || field[i] > L::BMQT::TextMaxByte) return false;
+        if (field[i] < L::BMQT::TextMinByte || field[i] > L::BMQT::TextMaxByte || field[i] == TagStart)
+            return false;
     return true;
 }
 
-// Brings the control's tab to the front (the tab handler runs for user clicks only), focuses, beeps.
-void ReportControl(TForm1& form, QWidget* control) {
+// The words for a text edit refused for its "[", or none.
+QString TextRefusal(const TForm1& f, QWidget* control) {
+    const QLineEdit* const texts[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit73,
+                                      f.Edit74, f.Edit77, f.Edit78, f.Edit75};
+    for (const QLineEdit* edit : texts)
+        if (edit == control && edit->text().contains(QChar(TagStart))) return BracketRefusedText;
+    return {};
+}
+
+} // namespace
+
+const QString BracketRefusedText =
+    QStringLiteral("Знак «[» здесь недопустим: с него в файле конфигурации начинаются метки, и файл "
+                   "открылся бы с другими значениями.");
+
+void ReportControl(TForm1& form, QWidget* control, const QString& explanation) {
     for (int i = 0; i < form.PageControl1->count(); ++i) {
         QWidget* page = form.PageControl1->widget(i);
         if (page == control || page->isAncestorOf(control)) {
@@ -109,16 +133,15 @@ void ReportControl(TForm1& form, QWidget* control) {
     }
     control->setFocus(Qt::OtherFocusReason);
     CurrentPlatform().ErrorBeep();
+    if (!explanation.isEmpty()) CurrentPlatform().ExplainControl(control, explanation);
 }
-
-} // namespace
 
 QWidget* EditToChannels(TForm1& f, DeviceConfig_t& cfg) {
     BTCH_t& c = cfg.BTCH;
-    ReadName(f.Edit10, c.nma1);
-    ReadName(f.Edit11, c.nma2);
-    ReadName(f.Edit12, c.nma3);
-    ReadName(f.Edit13, c.nma4);
+    if (!ReadName(f.Edit10, c.nma1)) return f.Edit10;
+    if (!ReadName(f.Edit11, c.nma2)) return f.Edit11;
+    if (!ReadName(f.Edit12, c.nma3)) return f.Edit12;
+    if (!ReadName(f.Edit13, c.nma4)) return f.Edit13;
     c.coun = static_cast<uint8_t>(TypedPosition(f.ComboBox9) + 1);
     Code(f.ComboBox1, c.chde);
     Code(f.ComboBox2, c.chve);
@@ -377,6 +400,6 @@ bool EditToData(TForm1& f, DeviceConfig_t& cfg) {
     if (!bad) bad = EditToPid(f, cfg);
     if (!bad) bad = EditToMqtt(f, cfg);
     if (!bad) return true;
-    ReportControl(f, bad);
+    ReportControl(f, bad, TextRefusal(f, bad));
     return false;
 }

@@ -1,5 +1,6 @@
 // libFuzzer target for the loader: any bytes must give a record that keeps every loading rule.
 #include "convert/SensorId.h"
+#include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 #include "file/Tegi.h"
@@ -12,15 +13,17 @@
 namespace {
 
 [[noreturn]] void Fail(const EntryInstance& e, const char* what, int64_t value) {
-    std::fprintf(stderr, "%.4s.%.4s: %s (%lld)\n", FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name.data(),
-                 e.tag.data(), what, static_cast<long long>(value));
+    std::fprintf(stderr, "%.4s.%.4s: %s (%lld)\n",
+                 FileLayout().sections[static_cast<size_t>(e.sectionIndex)].name.data(), e.tag.data(), what,
+                 static_cast<long long>(value));
     std::abort();
 }
 
 void CheckRules(const DeviceConfig_t& cfg) {
     for (const EntryInstance& e : FileLayout().entries) {
         const EntryDef& d = *e.entry;
-        const int64_t v = d.kind == FieldKind::Unsigned || d.kind == FieldKind::Signed ? FieldNumber(cfg, e) : 0;
+        const int64_t v =
+            d.kind == FieldKind::Unsigned || d.kind == FieldKind::Signed ? FieldNumber(cfg, e) : 0;
         switch (d.rule) {
         case LoadRule::TakenIf:
         case LoadRule::FirstByteTakenIf:
@@ -31,8 +34,9 @@ void CheckRules(const DeviceConfig_t& cfg) {
             if (v > d.hi) Fail(e, "above its bound", v);
             break;
         case LoadRule::PidSetPoint: {
-            const Limit limit = cfg.BPID.pdso >= Limits::BPID::FirstAnalogSource ? Limits::BPID::pdusAnalog
-                                                                                 : Limits::BPID::pdusTemperature;
+            const Limit limit = cfg.BPID.pdso >= Limits::BPID::FirstAnalogSource
+                                    ? Limits::BPID::pdusAnalog
+                                    : Limits::BPID::pdusTemperature;
             if (!limit.contains(v)) Fail(e, "outside the bounds of its source", v);
             break;
         }
@@ -76,17 +80,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
 
-    // A loaded record, written and loaded again, stays as it is; only a pdmn left equal to a loaded
-    // pdmx of 5 moves them on the second load (5 and 6).
+    // A loaded record is written only when it loads back: the check refuses it otherwise (a value
+    // holding a tag, a pdmn left at or above a loaded pdmx of 5) and then nothing is written.
+    const LoadBackResult checked = FileBytesThatLoadBack(indexed);
     const std::vector<uint8_t> file = Savetofile(indexed);
     if (file.size() != ConfigFileSize) std::abort();
     // Copied with memcpy: the comparisons below include the padding.
-    DeviceConfig_t again, expected;
+    DeviceConfig_t again;
     std::memcpy(&again, &indexed, sizeof again);
-    std::memcpy(&expected, &indexed, sizeof expected);
     Parse(file.data(), file.size(), again);
-    if (expected.BPID.pdmn >= expected.BPID.pdmx) expected.BPID.pdmx = 6, expected.BPID.pdmn = 5;
-    if (std::memcmp(&again, &expected, sizeof again) != 0) {
+    const bool loadsBack = std::memcmp(&again, &indexed, sizeof again) == 0;
+    if (!checked.ok()) {
+        // Refused with reason: a file that loads back into this very record may still fail to carry
+        // a network text or ordo, which the loader keeps from before when it does not take them.
+        const EntryDef& kept = *checked.changed->entry;
+        if (loadsBack && checked.changed->section->name != "BMQT" && kept.tag != "ordo") {
+            std::fprintf(stderr, "refused a record that loads back: %s\n",
+                         EntryLabel(*checked.field).c_str());
+            std::abort();
+        }
+        return 0;
+    }
+    if (checked.bytes != file || !loadsBack) {
         std::fprintf(stderr, "a written record does not load back\n");
         std::abort();
     }

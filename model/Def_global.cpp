@@ -4,8 +4,6 @@
 
 namespace {
 
-StageSelector* stageSelector = nullptr;
-
 // cp1251 bytes of the default place names: "Радиат", "Улица ", "Водавх", "Спирт ".
 constexpr uint8_t DefaultName1[NameWidth] = {0xD0, 0xE0, 0xE4, 0xE8, 0xE0, 0xF2};
 constexpr uint8_t DefaultName2[NameWidth] = {0xD3, 0xEB, 0xE8, 0xF6, 0xE0, 0x20};
@@ -156,19 +154,12 @@ DeviceConfig_t ProgramStartConfig() {
 
 DeviceConfig_t DeviceConfig = ProgramStartConfig();
 
-void SetStageSelector(StageSelector* selector) { stageSelector = selector; }
-
 void SetDefaults(DeviceConfig_t& cfg) {
     ChannelDefaults(cfg.BTCH);
     StopDefaults(cfg.BFST);
     HeaterDefaults(cfg.BHEA);
     DisplayDefaults(cfg.BDIS);
-    if (stageSelector) stageSelector->clearItems();
-    for (int n = 1; n <= StageCount; ++n) {
-        if (stageSelector) stageSelector->addItem(std::to_string(n));
-        StageDefaults(cfg.BOTx[n - 1], n);
-    }
-    if (stageSelector) stageSelector->selectFirst();
+    for (int n = 1; n <= StageCount; ++n) StageDefaults(cfg.BOTx[n - 1], n);
     for (int i = 0; i < OutputCount; ++i) OutputDefaults(cfg.BDOx[i], i);
     PumpDefaults(cfg.BPER);
     for (BDIx_t& input : cfg.BDIx) input.dity = 0;

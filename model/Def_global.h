@@ -175,18 +175,6 @@ DeviceConfig_t ProgramStartConfig();
 // The one record of the run.
 extern DeviceConfig_t DeviceConfig;
 
-// The window's take-off stage selector, which SetDefaults refills; absent outside the window.
-class StageSelector {
-public:
-    virtual ~StageSelector() = default;
-    virtual void clearItems() = 0;
-    virtual void addItem(const std::string& text) = 0;
-    virtual void selectFirst() = 0;
-};
-
-// Installs the selector that SetDefaults refills (nullptr: none). The window installs itself.
-void SetStageSelector(StageSelector* selector);
-
-// Puts the defaults into every field but BMQT and ordo, and resets the stage selector to stage 1.
+// Puts the defaults into every field but BMQT and ordo. The window resets its own stage list after it.
 void SetDefaults(DeviceConfig_t& cfg);
 void SetDefaults();

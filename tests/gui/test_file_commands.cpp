@@ -145,6 +145,18 @@ TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
     EXPECT_EQ(bytes, RecordBytes(DeviceConfig));
 }
 
+// The check before writing loads the bytes back; that must not move the window's stage list.
+TEST_F(FileCommandTest, SaveKeepsTheStageOnShow) {
+    window->ComboBox19->setCurrentIndex(4);
+    window->Edit23->setText("7");
+    platform.saveFileNames.push_back(PathOf("stage.lcfg"));
+    ASSERT_TRUE(SaveCommand(*window));
+    EXPECT_EQ(window->ComboBox19->count(), 8);
+    EXPECT_EQ(window->ComboBox19->currentIndex(), 4);
+    EXPECT_EQ(window->Edit23->text(), QStringLiteral("7"));
+    EXPECT_EQ(DeviceConfig.BOTx[4].oper, 7);
+}
+
 TEST_F(FileCommandTest, NoDialogWhenAValueIsBad) {
     window->Edit44->setText("z");
     platform.saveFileNames.push_back(PathOf("bad.lcfg"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 
 #include "app/File_commands.h"
 #include "device/Usb_trans.h"
+#include "file/Loadfromfile.h"
+#include "file/Savetofile.h"
 #include "model/Limits.h"
 #include "scripted_controller.h"
 #include "support/WindowFixture.h"
@@ -230,10 +233,13 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
         const int stage = window->ComboBox19->currentIndex();
         const std::string when = "round " + std::to_string(round);
         bool whole = false;
+        bool refused = false;
         if (round % 2 == 0) {
             platform.saveFileNames = {path};
             platform.answers = {true};
+            const qsizetype errorsBefore = platform.errors.size();
             whole = SaveCommand(*window);
+            refused = platform.errors.size() > errorsBefore;
             platform.saveFileNames.clear();
             platform.answers.clear();
             if (whole) {
@@ -255,6 +261,16 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
             ++accepted;
             ExpectOrderRules(DeviceConfig, stage, when);
             EXPECT_EQ(platform.errorBeeps, beepsBefore) << when;
+        } else if (refused) {
+            // An unselected list stores -1, whose low byte the loader would not take: Save names the
+            // field and writes nothing, and the record indeed would not load back.
+            EXPECT_EQ(platform.errorBeeps, beepsBefore) << when;
+            EXPECT_TRUE(platform.errors.back().contains(QStringLiteral("не прочиталось бы"))) << when;
+            DeviceConfig_t loaded;
+            std::memcpy(&loaded, &DeviceConfig, sizeof loaded);
+            const std::vector<uint8_t> file = Savetofile(DeviceConfig);
+            Parse(file.data(), file.size(), loaded);
+            EXPECT_NE(std::memcmp(&loaded, &DeviceConfig, sizeof loaded), 0) << when;
         } else {
             EXPECT_EQ(platform.errorBeeps, beepsBefore + 1) << when;
         }

@@ -8,13 +8,16 @@
 
 #include "app/Platform.h"
 
+#include <QWidget>
+
 class TestPlatform : public Platform {
 public:
     int errorBeeps = 0;
     int beeps = 0;
-    QStringList questions;   // texts of AskYesNoWarning, in order
-    QStringList errors;      // texts of ShowError, in order
-    QStringList saveFilters; // filter, then default suffix, of every save dialog
+    QStringList questions;    // texts of AskYesNoWarning, in order
+    QStringList errors;       // texts of ShowError, in order
+    QStringList explanations; // "objectName: text" of ExplainControl, in order
+    QStringList saveFilters;  // filter, then default suffix, of every save dialog
     QStringList openFilters;
 
     std::deque<bool> answers;          // next answers to AskYesNoWarning; empty: No
@@ -40,6 +43,9 @@ public:
     }
 
     void ShowError(QWidget*, const QString& text) override { errors << text; }
+    void ExplainControl(QWidget* control, const QString& text) override {
+        explanations << control->objectName() + QStringLiteral(": ") + text;
+    }
 
 private:
     template <class T> static T Take(std::deque<T>& queue, T whenEmpty) {

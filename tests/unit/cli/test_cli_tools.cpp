@@ -1,10 +1,10 @@
 // import, check, diff and decode run in-process on small fixtures.
-#include "tests/unit/cli/CliTestSupport.h"
 #include "convert/SensorId.h"
 #include "device/Sender_to_lirv.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 #include "file/Tegi.h"
+#include "tests/unit/cli/CliTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,6 @@
 #include <random>
 
 namespace {
-
 
 class Tools : public testing::Test {
 protected:
@@ -50,7 +49,8 @@ protected:
     }
     void write(const QString& name, const DeviceConfig_t& cfg) {
         const std::vector<uint8_t> bytes = Savetofile(cfg);
-        write(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        write(name,
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     }
     QByteArray read(const QString& name) const {
         QFile file(path(name));
@@ -76,15 +76,22 @@ protected:
 // Stores bytes that pass the CRC check, the family code last.
 void SetValidIdentifier(uint8_t bytes[8]) {
     uint8_t crc = 0;
-    for (int i = 7; i >= 1; --i) crc = SensorIdCrcTable[crc ^ bytes[i]];
+    for (int i = 7; i >= 1; --i)
+        crc = SensorIdCrcTable[crc ^ bytes[i]];
     bytes[0] = crc;
 }
 
 // A record in which every field holds a random value that its loading rule keeps as it is, so
-// that a file written from it loads back to the same record.
+// that a file written from it loads back to the same record; its texts hold no "[", which import refuses.
 DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
     std::mt19937 random(seed);
-    auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(random); };
+    auto pick = [&](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(random);
+    };
+    auto textByte = [&](int64_t lo, int64_t hi) {
+        const auto byte = static_cast<uint8_t>(pick(lo, hi));
+        return byte == '[' ? static_cast<uint8_t>(']') : byte;
+    };
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
     for (const SectionInstance& section : FileLayout().sections) {
@@ -97,22 +104,32 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
                 if (d.kind == FieldKind::Text) {
                     std::memset(field, 0, d.width);
                     const int64_t chars = pick(0, d.width);
-                    for (int64_t i = 0; i < chars; ++i) field[i] = static_cast<uint8_t>(pick(0x20, 0x7A));
+                    for (int64_t i = 0; i < chars; ++i)
+                        field[i] = textByte(0x20, 0x7A);
                 } else {
-                    SetFieldNumber(cfg, e, pick(0, (int64_t{1} << (8 * d.width)) - 1)); // numbers: 1 or 2 bytes
+                    SetFieldNumber(cfg, e,
+                                   pick(0, (int64_t{1} << (8 * d.width)) - 1)); // numbers: 1 or 2 bytes
                 }
                 break;
             case LoadRule::Name:
-                for (int i = 0; i < d.width; ++i) field[i] = static_cast<uint8_t>(pick(0x20, 0xFF));
+                for (int i = 0; i < d.width; ++i)
+                    field[i] = textByte(0x20, 0xFF);
                 if (TagText(e.tag) == "nma3") field[1] = 0x98; // the byte without a character, every time
                 break;
             case LoadRule::TakenIf:
             case LoadRule::Clamped:
-            case LoadRule::FirstByteTakenIf: SetFieldNumber(cfg, e, pick(d.lo, d.hi)); break;
-            case LoadRule::ClampedAtMost: SetFieldNumber(cfg, e, pick(0, d.hi)); break;
-            case LoadRule::FirstByte: SetFieldNumber(cfg, e, pick(0, 255)); break;
+            case LoadRule::FirstByteTakenIf:
+                SetFieldNumber(cfg, e, pick(d.lo, d.hi));
+                break;
+            case LoadRule::ClampedAtMost:
+                SetFieldNumber(cfg, e, pick(0, d.hi));
+                break;
+            case LoadRule::FirstByte:
+                SetFieldNumber(cfg, e, pick(0, 255));
+                break;
             case LoadRule::SensorId:
-                for (int i = 1; i < 8; ++i) field[i] = static_cast<uint8_t>(pick(0, 255));
+                for (int i = 1; i < 8; ++i)
+                    field[i] = static_cast<uint8_t>(pick(0, 255));
                 SetValidIdentifier(field);
                 break;
             case LoadRule::PidSetPoint:
@@ -130,7 +147,8 @@ DeviceConfig_t RandomAcceptedRecord(uint32_t seed) {
 
 TEST_F(Tools, ExportThenImportGivesTheSameBytes) {
     std::vector<std::pair<std::string, DeviceConfig_t>> records = {{"defaults", Defaults()}};
-    for (uint32_t seed = 1; seed <= 20; ++seed) records.emplace_back("random " + std::to_string(seed), RandomAcceptedRecord(seed));
+    for (uint32_t seed = 1; seed <= 20; ++seed)
+        records.emplace_back("random " + std::to_string(seed), RandomAcceptedRecord(seed));
     for (const auto& [what, cfg] : records) {
         write("a.lcfg", cfg);
         const QByteArray original = read("a.lcfg");
@@ -158,7 +176,8 @@ TEST_F(Tools, ImportOfAnExportWithoutSecretsKeepsTheStartPasswords) {
     DeviceConfig_t expected = cfg;
     std::memcpy(expected.BMQT.mqpw, ProgramStartConfig().BMQT.mqpw, Text14Width);
     const std::vector<uint8_t> bytes = Savetofile(expected);
-    EXPECT_EQ(read("b.lcfg"), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    EXPECT_EQ(read("b.lcfg"),
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
 }
 
 TEST_F(Tools, ImportReportsChangedFieldsOnStandardError) {
@@ -194,7 +213,8 @@ TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     ASSERT_EQ(run({"import", path("a.json"), path("b.lcfg")}).exit, 0);
 #if defined(_WIN32)
     // Windows has no mode: the file's DACL lets in its owner alone.
-    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(path("b.lcfg")).toStdWString()), std::vector<std::string>{});
+    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(path("b.lcfg")).toStdWString()),
+              std::vector<std::string>{});
 #else
     struct stat info {};
     ASSERT_EQ(::stat(path("b.lcfg").toLocal8Bit().constData(), &info), 0);
@@ -245,8 +265,7 @@ TEST_F(Tools, CheckExitStatus) {
         const Outcome device = run({"check", name});
         EXPECT_EQ(device.exit, 2) << name;
         EXPECT_EQ(device.out, QString()) << name;
-        EXPECT_TRUE(device.err.startsWith(QStringLiteral("lirvctl check: ")) && device.err.contains(name))
-            << device.err.toStdString();
+        EXPECT_EQ(device.err, QStringLiteral("lirvctl check: %1 is not a regular file\n").arg(name));
     }
 #else
     const Outcome device = run({"check", "/dev/null"});
@@ -263,7 +282,7 @@ TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {
     b.BHEA.heof = -5;
     b.BOTx[2].opct = 150; // shown only while omeo is 0; still a difference
     b.BOTx[2].oper = 40;
-    b.BDOx[1].dooc = 1;   // one list shows doty and dooc
+    b.BDOx[1].dooc = 1; // one list shows doty and dooc
     std::memset(b.BMQT.mqpm, 0, Text14Width);
     std::memcpy(b.BMQT.mqpm, "other", 5);
     write("a.lcfg", a);
@@ -290,7 +309,8 @@ TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {
                                    "    Тип выхода [ComboBox29]: НР -> оНР\n"
                                    "MQTT\n"
                                    "    Пароль MQTT [Edit78]: ******** -> ********\n");
-    EXPECT_TRUE(secrets.out.endsWith("    Пароль MQTT [Edit78]: \"" + QString::fromLatin1(reinterpret_cast<const char*>(a.BMQT.mqpm)) +
+    EXPECT_TRUE(secrets.out.endsWith("    Пароль MQTT [Edit78]: \"" +
+                                     QString::fromLatin1(reinterpret_cast<const char*>(a.BMQT.mqpm)) +
                                      "\" -> \"other\"\n"))
         << secrets.out.toStdString();
 }
@@ -351,8 +371,15 @@ TEST_F(Tools, DecodeExitStatus) {
     write("flagged.txt", Hex(odd, false));
     const Outcome flagged = run({"decode", path("flagged.txt")});
     EXPECT_EQ(flagged.exit, 1);
-    EXPECT_TRUE(flagged.out.contains("  ! offset 11: parameter 7, length 3 is not an item of display message: 03 07 00\n"))
+    EXPECT_TRUE(flagged.out.contains(
+        "  ! offset 11: parameter 7, length 3 is not an item of display message; the rest "
+        "is not decoded: offsets 13..40 masked (--with-secrets shows them)\n"))
         << flagged.out.toStdString();
+    const Outcome shown = run({"decode", "--with-secrets", path("flagged.txt")});
+    EXPECT_EQ(shown.exit, 1);
+    EXPECT_TRUE(shown.out.contains(
+        "  ! offset 11: parameter 7, length 3 is not an item of display message: 03 07 00\n"))
+        << shown.out.toStdString();
 
     write("bad.txt", Hex(odd, false) + "\n00 01\n" + Hex(BuildPump(number, cfg), false));
     const Outcome bad = run({"decode", path("bad.txt")});

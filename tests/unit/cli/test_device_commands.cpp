@@ -151,7 +151,8 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
     const Outcome device = run({"send", deviceName});
     EXPECT_EQ(device.exit, 1);
     EXPECT_TRUE(device.out.isEmpty()) << device.out.toStdString();
-    EXPECT_TRUE(device.err.contains(deviceName)) << device.err.toStdString();
+    EXPECT_TRUE(device.err.contains(QStringLiteral("%1 is not a regular file").arg(deviceName)))
+        << device.err.toStdString();
     EXPECT_EQ(MessageNumber, before);
 }
 
@@ -231,7 +232,7 @@ TEST_F(DeviceCommands, DevicesShowsControlCharactersOfADeviceStringEscaped) {
     const Outcome r = run({"devices"});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "1 HID interface present, 1 with the controller's ids (vendor 0912, product a077)\n"
-                     "/dev/hidraw0  \"Evil\\x1b]0;owned\\x07 \\x0d\\x7f\"  not the controller\n");
+                     "/dev/hidraw0  \"Evil\\x1B]0;owned\\x07 \\x0D\\x7F\"  not the controller\n");
 }
 
 TEST_F(DeviceCommands, DevicesWithoutControllerExitsOne) {

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xC2\x9B"
                                "2J",
                                "\\xC2\\x9B2J"},
-                    EscapeCase{"first printable above C1", "\xC2\xA0", "\xC2\xA0"}),
+                    EscapeCase{"first printable above C1", "\xC2\xA0", "\xC2\xA0"},
+                    // texts of a file and JSON keys go through the same helper
+                    EscapeCase{"zero byte", std::string("a\0b", 3), "a\\x00b"},
+                    EscapeCase{"window title", "\x1B]0;title\x07", "\\x1B]0;title\\x07"},
+                    EscapeCase{"replacement character", "\xEF\xBF\xBD", "\xEF\xBF\xBD"}),
     [](const testing::TestParamInfo<EscapeCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)

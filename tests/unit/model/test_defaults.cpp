@@ -8,17 +8,6 @@
 
 namespace {
 
-struct RecordingSelector : StageSelector {
-    std::vector<std::string> items;
-    int selected = -1;
-    void clearItems() override {
-        items.clear();
-        selected = -1;
-    }
-    void addItem(const std::string& text) override { items.push_back(text); }
-    void selectFirst() override { selected = 0; }
-};
-
 TEST(SetDefaults, FillsTheTablesDefaults) {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
@@ -59,18 +48,6 @@ TEST(SetDefaults, ProgramStartHoldsNetworkStartValues) {
     EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(cfg.BMQT.mqpm)), 9u);
     EXPECT_EQ(cfg.BMQT.mqpt, 12345);
     EXPECT_EQ(cfg.BFST.fstk, 0);
-}
-
-TEST(SetDefaults, RefillsTheStageSelectorAndSelectsStageOne) {
-    RecordingSelector selector;
-    selector.items = {"stale"};
-    selector.selected = 4;
-    SetStageSelector(&selector);
-    DeviceConfig_t cfg = ProgramStartConfig();
-    SetDefaults(cfg);
-    SetStageSelector(nullptr);
-    EXPECT_EQ(selector.items, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
-    EXPECT_EQ(selector.selected, 0);
 }
 
 } // namespace
