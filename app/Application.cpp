@@ -2,6 +2,11 @@
 
 #include <exception>
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
 
@@ -34,4 +39,15 @@ void RunHandler(const std::function<void()>& handler) {
     } catch (...) {
         ShowCurrentException();
     }
+}
+
+bool LoadQtTranslation(QTranslator& translator, const QLocale& locale) {
+    // A build that ships Qt beside the program carries the file there; a system Qt keeps it in its own.
+    const QString folders[] = {
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+    };
+    for (const QString& folder : folders)
+        if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) return true;
+    return false;
 }

@@ -192,11 +192,16 @@ void TForm1::ComboBox35Change() {
 }
 
 void TForm1::ComboBox26MouseEnter() {
-    ComboBox26->setToolTip(PlainToolTip(ChannelLocationHint(*this, ComboBox26->currentIndex())));
+    const QString hint26 = ChannelLocationHint(*this, ComboBox26->currentIndex());
+    ComboBox26->setToolTip(PlainToolTip(hint26));
+    // A screen reader reads the description as it stands, so it gets the hint itself, not its markup.
+    ComboBox26->setAccessibleDescription(hint26);
 }
 
 void TForm1::ComboBox28MouseEnter() {
-    ComboBox28->setToolTip(PlainToolTip(ChannelLocationHint(*this, ComboBox28->currentIndex())));
+    const QString hint28 = ChannelLocationHint(*this, ComboBox28->currentIndex());
+    ComboBox28->setToolTip(PlainToolTip(hint28));
+    ComboBox28->setAccessibleDescription(hint28);
 }
 
 void TForm1::PageControl1Change() {

@@ -78,14 +78,21 @@ bool SaveCommand(TForm1& form) {
 
 bool OpenCommand(TForm1& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
-    if (!path.isEmpty()) {
-        // Only a regular file within the size cap: a pipe or a device would be read without end.
-        const ReadOutcome read = ReadInputFile(WindowPath(path));
-        if (!read.bytes) return false;
-        Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
-        form.ResetStageSelector(); // Parse began with the defaults, which show stage 1
-        FromDataToEdit(form);
+    if (!path.isEmpty()) return OpenFile(form, path);
+    SetContactLabels(form);
+    return true;
+}
+
+bool OpenFile(TForm1& form, const QString& path, QString* reason) {
+    // Only a regular file within the size cap: a pipe or a device would be read without end.
+    const ReadOutcome read = ReadInputFile(WindowPath(path));
+    if (!read.bytes) {
+        if (reason) *reason = QString::fromStdString(read.error);
+        return false;
     }
+    Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
+    form.ResetStageSelector(); // Parse began with the defaults, which show stage 1
+    FromDataToEdit(form);
     SetContactLabels(form);
     return true;
 }

@@ -15,6 +15,10 @@ bool SaveCommand(TForm1& form);
 // chosen file cannot be opened; nothing changes then.
 bool OpenCommand(TForm1& form);
 
+// Open without the dialog: the file at `path` read and parsed, FromDataToEdit, the contact labels.
+// False when it cannot be opened; nothing changes then, and `reason`, if given, says why.
+bool OpenFile(TForm1& form, const QString& path, QString* reason = nullptr);
+
 // The captions beside the switch-on and switch-off edits of both outputs, from their output types.
 void SetContactLabels(TForm1& form);
 

@@ -1,19 +1,24 @@
 #include "app/Lirv_config.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
 #include <QToolButton>
 
+#include "app/Accessibility.h"
 #include "app/Application.h"
+#include "app/Controller_presence.h"
 #include "app/Dependent_controls.h"
+#include "app/Desktop_files.h"
 #include "convert/From_data_to_edit.h"
 
 TForm1* Form1 = nullptr;
@@ -189,6 +194,8 @@ TForm1::TForm1(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form1"));
+    // Before any control: an interface made for a tab button stays as it was first made.
+    InstallPageTabAccessibility();
     QFont windowFont(QStringLiteral("Times New Roman"));
     windowFont.setPixelSize(15);
     windowFont.setBold(true);
@@ -232,12 +239,17 @@ TForm1::TForm1(QWidget* parent)
     BuildSidePanel();
     BuildTabBar();
     SetTabOrder();
+    // Screen readers read each control by its caption and the tab buttons as the page tabs they are.
+    NameControlsByCaptions(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
 
     Wire();
+    // A .lcfg file dropped onto the window opens as Open would open it.
+    setAcceptDrops(true);
+    new FileDropOpener(*this);
     FormCreate();
 }
 
@@ -246,7 +258,8 @@ TForm1::~TForm1() = default;
 void TForm1::ResetStageSelector() {
     const QSignalBlocker blocker(ComboBox19);
     ComboBox19->clear();
-    for (int n = 1; n <= StageCount; ++n) ComboBox19->addItem(QString::number(n));
+    for (int n = 1; n <= StageCount; ++n)
+        ComboBox19->addItem(QString::number(n));
     ComboBox19->setCurrentIndex(0);
 }
 
@@ -655,6 +668,12 @@ void TForm1::BuildSidePanel() {
     const int bw = w - 12;
     Button3 = MakeButton(Panel6, "Button3", QStringLiteral("Открыть"), 6, 10, bw, 30);
     Button4 = MakeButton(Panel6, "Button4", QStringLiteral("Сохранить"), 6, 48, bw, 30);
+    // The keys every desktop program opens and saves with, named where the pointer rests on the button.
+    for (auto [button, key] : {std::pair{Button3, Qt::Key_O}, std::pair{Button4, Qt::Key_S}}) {
+        button->setShortcut(QKeySequence(Qt::CTRL | key));
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(
+            button->text(), button->shortcut().toString(QKeySequence::NativeText)));
+    }
 
     Image1 = new QLabel(Panel6);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -682,6 +701,22 @@ void TForm1::BuildSidePanel() {
     QFont bold = font();
     bold.setBold(true);
     Label118->setFont(bold);
+
+    QFont small = font();
+    small.setPixelSize(12);
+    auto* caption = MakeLabel(Panel6, QStringLiteral("Контроллер"), 2, 284, w - 4, 18, Qt::AlignCenter);
+    caption->setFont(small);
+    LabelPresence = MakeNamedLabel(Panel6, "LabelPresence", QString(), 2, 302, w - 4);
+    LabelPresence->setGeometry(2, 302, w - 4, 56);
+    LabelPresence->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelPresence->setWordWrap(true);
+    LabelPresence->setTextFormat(Qt::PlainText);
+    small.setBold(false);
+    LabelPresence->setFont(small);
+    Presence1 = new ControllerPresence(this);
+    auto show = [this](const Presence& presence) { LabelPresence->setText(PresenceText(presence)); };
+    show(Presence1->current());
+    connect(Presence1, &ControllerPresence::changed, this, show);
 }
 
 void TForm1::BuildTabBar() {
@@ -692,7 +727,7 @@ void TForm1::BuildTabBar() {
     for (int r = 0; r < 2; ++r) {
         int x = 2;
         for (int i = rows[r][0]; i < rows[r][1]; ++i) {
-            auto* button = new QToolButton(this);
+            auto* button = new PageTabButton(this);
             button->setObjectName(QStringLiteral("TabButton%1").arg(i));
             button->setText(PageControl1->tabText(i));
             button->setCheckable(true);

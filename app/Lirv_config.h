@@ -16,6 +16,7 @@
 
 #include "model/Def_global.h"
 
+class ControllerPresence;
 class QButtonGroup;
 class QFrame;
 
@@ -163,6 +164,9 @@ public:
     QLabel* Image1;
     QRadioButton *RadioButton1, *RadioButton2;
     QLabel* Label118;
+    // Whether the controller is plugged in, from the system's device notifications; Send ignores it.
+    QLabel* LabelPresence;
+    ControllerPresence* Presence1;
 
     TImageList ImageList1;
     QTimer* Timer1;

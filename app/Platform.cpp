@@ -51,6 +51,8 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(QtFileFilter(filter));
         dialog.setDefaultSuffix(QtDefaultSuffix(defaultSuffix));
+        // The command asks its own question before replacing a file; a second one here would be one too many.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().constFirst();
     }

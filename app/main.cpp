@@ -1,55 +1,71 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QCommandLineParser>
+#include <QLocale>
+#include <QTranslator>
+
 #include "app/Application.h"
-#include "app/File_commands.h"
+#include "app/Desktop_files.h"
 #include "app/Lirv_config.h"
-#include "app/Platform.h"
 #include "device/Usb_trans.h"
 
 namespace {
 
-// The file named on the command line (a double-click on a .lcfg file) goes through Open, as if
-// chosen in its dialog; everything else is the desktop's.
-class StartFilePlatform final : public Platform {
-public:
-    StartFilePlatform(Platform& desktop, QString file) : desktop_(desktop), file_(std::move(file)) {}
-    void ErrorBeep() override { desktop_.ErrorBeep(); }
-    void Beep() override { desktop_.Beep(); }
-    bool AskYesNoWarning(QWidget* parent, const QString& text) override {
-        return desktop_.AskYesNoWarning(parent, text);
+// The help and the version are printed, also where no display is reachable.
+bool AsksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) return false;
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
     }
-    QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override {
-        return desktop_.GetSaveFileName(parent, filter, defaultSuffix);
-    }
-    QString GetOpenFileName(QWidget*, const QString&) override { return file_; }
-    void ShowError(QWidget* parent, const QString& text) override { desktop_.ShowError(parent, text); }
-    void ExplainControl(QWidget* control, const QString& text) override {
-        desktop_.ExplainControl(control, text);
-    }
+    return false;
+}
 
-private:
-    Platform& desktop_;
-    QString file_;
-};
+// The file named on the command line, if any; the help, the version and a wrong call end the program here.
+QStringList FilesToOpen(QCoreApplication& app) {
+    QCoreApplication::setApplicationName(QStringLiteral("lirv-config"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LIRV_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("ЛИРВ конфигуратор, the window that edits, saves and sends "
+                       "the configuration of a ЛИРВ controller."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("a .lcfg file to open at start, as \"Открыть\" opens it"),
+                                 QStringLiteral("[FILE]"));
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fputs("lirv-config: one file at most\n", stderr);
+        std::exit(2);
+    }
+    return files;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        FilesToOpen(app);
+        return 0;
+    }
     // The transport exists before the window; without a HID library it simply never finds the controller.
     LirvUsb();
     TApplication app(argc, argv);
+    // Qt's own texts (Yes and No, the file dialogs) in the user's language, as the window's are Russian.
+    QTranslator qtTexts;
+    if (LoadQtTranslation(qtTexts, QLocale())) QCoreApplication::installTranslator(&qtTexts);
+    const QStringList files = FilesToOpen(app);
     // Ties the window to its desktop entry and icon, also where the window class is not used (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lirv.Configurator"));
-    const QStringList arguments = QCoreApplication::arguments();
     try {
         Form1 = new TForm1;
         Form1->show();
-        if (arguments.size() > 1) {
-            StartFilePlatform start(CurrentPlatform(), arguments.at(1));
-            struct Restore {
-                ~Restore() { SetPlatform(nullptr); }
-            } restore;
-            SetPlatform(&start);
-            OpenCommand(*Form1);
-        }
+        if (!files.isEmpty()) OpenFileFromDesktop(*Form1, files.constFirst());
         app.exec();
     } catch (...) {
         ShowCurrentException();

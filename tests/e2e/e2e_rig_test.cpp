@@ -20,8 +20,7 @@ const std::string Results = RIG_RESULTS_DIR;
 
 std::optional<std::string> Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -38,7 +37,7 @@ std::string Hex(const Report& r) {
 // What one attached device program saw.
 struct Device {
     std::vector<Report> reports;
-    std::size_t trailingBytes = 0; // bytes of a report that was not 41 bytes long
+    std::size_t trailingBytes = 0;       // bytes of a report that was not 41 bytes long
     std::vector<std::string> setReports; // "SET_REPORT" lines of its log
 };
 
@@ -60,8 +59,7 @@ protected:
     static Scenario Run(const std::string& name) {
         Scenario s;
         const std::string dir = Results + "/" + name;
-        if (const auto status = Slurp(dir + "/status"))
-            s.status = std::stoi(*status);
+        if (const auto status = Slurp(dir + "/status")) s.status = std::stoi(*status);
         s.stdoutText = Slurp(dir + "/stdout").value_or("");
         s.stderrText = Slurp(dir + "/stderr").value_or("");
         if (!s.status)
@@ -85,8 +83,7 @@ protected:
         d.trailingBytes = bytes.size() % 41;
         std::istringstream log(Slurp(dir + "/device.log").value_or(""));
         for (std::string line; std::getline(log, line);)
-            if (line.rfind("SET_REPORT", 0) == 0)
-                d.setReports.push_back(line);
+            if (line.rfind("SET_REPORT", 0) == 0) d.setReports.push_back(line);
         return d;
     }
 
@@ -187,8 +184,7 @@ TEST_F(RigResults, OnlyTheControllerReceivesWhenALookAlikeIsAttachedToo) {
 std::string LineNaming(const std::string& text, const std::string& path) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
-        if (!path.empty() && line.find(path + " ") != std::string::npos)
-            return line;
+        if (!path.empty() && line.find(path + " ") != std::string::npos) return line;
     return {};
 }
 
@@ -221,6 +217,72 @@ TEST_F(RigResults, WithoutAccessToTheNodeNothingIsWrittenAndTheReasonIsShown) {
     const std::string line = LineNaming(devices.stdoutText, NodeOf("locked/lirv"));
     EXPECT_NE(line.find("Permission denied"), std::string::npos) << devices.stdoutText;
     EXPECT_NE(devices.stdoutText.find("60-lirv-controller.rules"), std::string::npos) << devices.stdoutText;
+}
+
+// "<milliseconds> <text>" lines of the window's indicator, or "<event> <milliseconds>" of the script.
+struct Timed {
+    long long ms;
+    std::string text;
+};
+
+std::vector<Timed> IndicatorLines(const std::string& text) {
+    std::vector<Timed> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string::npos)
+            lines.push_back({std::stoll(line.substr(0, blank)), line.substr(blank + 1)});
+    }
+    return lines;
+}
+
+std::vector<Timed> ScriptEvents(const std::string& text) {
+    std::vector<Timed> events;
+    std::istringstream in(text);
+    for (std::string name, ms; in >> name >> ms;)
+        events.push_back({std::stoll(ms), name});
+    return events;
+}
+
+TEST_F(RigResults, TheWindowsIndicatorFollowsTheControllerWithinASecond) {
+    const Scenario run = Run("presence");
+    const std::vector<Timed> lines = IndicatorLines(run.stdoutText);
+    const std::vector<Timed> events = ScriptEvents(Slurp(Results + "/presence/events").value_or(""));
+    ASSERT_EQ(events.size(), 4u) << "bound, unbinding, unbound, bound expected; stderr: " << run.stderrText;
+    ASSERT_FALSE(lines.empty()) << run.stderrText;
+    EXPECT_EQ(lines.front().text, "не подключён");
+
+    // Each change must come after the event before it and by a second after the node came or went.
+    const struct {
+        std::size_t event;
+        std::size_t notBefore;
+        const char* text;
+    } steps[] = {{0, 0, "подключён"}, {2, 1, "не подключён"}, {3, 2, "подключён"}};
+    for (const auto& step : steps) {
+        const long long from = step.event == 0 ? lines.front().ms : events[step.notBefore].ms;
+        const long long by = events[step.event].ms + 1000;
+        bool seen = false;
+        for (const Timed& line : lines) {
+            if (line.text != step.text || line.ms <= from || line.ms > by) continue;
+            seen = true;
+            std::printf("indicator \"%s\" at %+lld ms from the node's %s\n", step.text,
+                        line.ms - events[step.event].ms, step.event == 2 ? "going" : "coming");
+            break;
+        }
+        EXPECT_TRUE(seen) << "\"" << step.text << "\" was not shown by 1 s after " << events[step.event].text
+                          << "; indicator:\n"
+                          << run.stdoutText;
+    }
+    // Nothing but these three changes: the indicator does not flicker.
+    EXPECT_EQ(lines.size(), 4u) << run.stdoutText;
+}
+
+TEST_F(RigResults, TheWindowsIndicatorGivesTheReasonWithoutAccess) {
+    const Scenario run = Run("presence-locked");
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    const std::vector<Timed> lines = IndicatorLines(run.stdoutText);
+    ASSERT_FALSE(lines.empty()) << run.stderrText;
+    EXPECT_EQ(lines.front().text, "нет доступа: Permission denied") << run.stdoutText;
 }
 
 TEST_F(RigResults, ARefusedReportFailsTheSendAndTheOthersArrive) {
@@ -283,8 +345,7 @@ TEST_F(RigResults, ManyFailingSendsLeaveNoDescriptorOpen) {
     std::vector<Report> want;
     const std::vector<Report> all = DisplayTabSends(values, 200);
     for (std::size_t i = 0; i < all.size(); ++i)
-        if ((i + 1) % 3 != 0)
-            want.push_back(all[i]);
+        if ((i + 1) % 3 != 0) want.push_back(all[i]);
     ExpectReports(DeviceOf("repeat-refused", "lirv").reports, want);
     EXPECT_TRUE(DeviceOf("repeat-refused", "look").setReports.empty());
 }
@@ -296,8 +357,8 @@ TEST_F(RigResults, TheDeviceLeavingDuringASendIsAFailureNotAHang) {
     const std::vector<Report> all = rig::ExpectedAllTabs(values, true, number);
     ASSERT_GE(lirv.reports.size(), 10u);
     ASSERT_LT(lirv.reports.size(), all.size());
-    ExpectReports(lirv.reports, std::vector<Report>(all.begin(), all.begin() +
-                                                                  static_cast<std::ptrdiff_t>(lirv.reports.size())));
+    ExpectReports(lirv.reports, std::vector<Report>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(
+                                                                                   lirv.reports.size())));
 }
 
 } // namespace

@@ -72,4 +72,38 @@ attach lirv 0 "$OUT/unbind/lirv" --unbind-after 10 &&
   run_in "$OUT/unbind" 120 $SEND --voltmeter
 detach lirv
 
+# The window's indicator while the controller is plugged in and out; times in milliseconds, taken
+# when the host side's node has appeared (bound) and has gone (unbound).
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+if [ -n "${RIG_PRESENCE:-}" ]; then
+  # Not "dir": attach and run_in use that name for their own.
+  watched=$OUT/presence
+  mkdir -p "$watched"
+  "$RIG_PRESENCE" 60 >"$watched/stdout" 2>"$watched/stderr" &
+  window=$!
+  if wait_for 30 grep -q . "$watched/stdout"; then
+    sleep 1
+    attach lirv 0 "$watched/lirv" && echo "bound $(now_ms)" >>"$watched/events"
+    sleep 2
+    echo "unbinding $(now_ms)" >>"$watched/events"
+    detach lirv
+    echo "unbound $(now_ms)" >>"$watched/events"
+    sleep 2
+    attach lirv 0 "$watched/lirv-again" && echo "bound $(now_ms)" >>"$watched/events"
+    sleep 2
+  else
+    problem "$watched/stdout" "the window did not show its indicator"
+  fi
+  kill "$window" 2>/dev/null
+  wait "$window" 2>/dev/null
+  echo 0 >"$watched/status"
+  # Someone without access to the controller's node is told so, with the system's reason.
+  locked=$OUT/presence-locked
+  mkdir -p "$locked"
+  HOME=$SCRATCH setpriv --reuid=65534 --regid=65534 --clear-groups \
+    "$RIG_PRESENCE" 5 >"$locked/stdout" 2>"$locked/stderr"
+  echo $? >"$locked/status"
+  detach lirv
+fi
+
 touch "$OUT/finished"

@@ -36,7 +36,9 @@ protected:
         for (const QWidget* page : pages)
             for (QWidget* child : page->findChildren<QWidget*>()) {
                 const QWidget* parent = child->parentWidget();
-                if (!child->isWindow() && (parent == page || parent->objectName().startsWith("Panel")))
+                // A widget hidden for good (a caption only screen readers get) is never drawn.
+                if (!child->isWindow() && (parent == page || parent->objectName().startsWith("Panel")) &&
+                    child->isVisibleTo(parent))
                     widgets.push_back(child);
             }
         for (QWidget* child : window->Panel6->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

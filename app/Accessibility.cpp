@@ -1,0 +1,186 @@
+#include "app/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QWidget>
+
+#include <limits>
+
+namespace {
+
+QString Caption(const QLabel* label) {
+    QString text = label->text().simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+bool IsControl(const QWidget* widget) {
+    if (qobject_cast<const QComboBox*>(widget)) return true;
+    // A list's own edit is named through its list.
+    return qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QComboBox*>(widget->parentWidget());
+}
+
+// The nearest label on the control's row, to its left, with nothing between them.
+QLabel* LabelLeftOf(const QWidget* control, const QList<QLabel*>& labels, const QList<QWidget*>& controls) {
+    const QRect at = control->geometry();
+    QLabel* best = nullptr;
+    int bestGap = std::numeric_limits<int>::max();
+    for (QLabel* label : labels) {
+        const QRect l = label->geometry();
+        const int middle = l.center().y();
+        if (middle < at.top() || middle > at.bottom() || l.left() >= at.left()) continue;
+        const int gap = at.left() - l.left();
+        if (gap < bestGap) {
+            best = label;
+            bestGap = gap;
+        }
+    }
+    if (best == nullptr) return nullptr;
+    for (const QWidget* other : controls) {
+        const QRect o = other->geometry();
+        if (other != control && o.center().y() >= at.top() && o.center().y() <= at.bottom() &&
+            o.left() > best->geometry().left() && o.left() < at.left())
+            return nullptr;
+    }
+    return best;
+}
+
+class PageTabAccessible : public QAccessibleWidget {
+public:
+    explicit PageTabAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = button()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) button()->click();
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+// Asked for the most derived class first, so it answers before Qt's own interface of a tool button.
+QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("PageTabButton"))
+        if (auto* button = qobject_cast<PageTabButton*>(object)) return new PageTabAccessible(button);
+    return nullptr;
+}
+
+} // namespace
+
+void NameControlsByCaptions(QWidget& form) {
+    // Controls whose caption is a column heading, is shared, or repeats in another group of the tab.
+    static const struct {
+        const char* control;
+        const char* name;
+    } named[] = {
+        {"Edit10", "Дополнительное место 1"},
+        {"Edit11", "Дополнительное место 2"},
+        {"Edit12", "Дополнительное место 3"},
+        {"Edit13", "Дополнительное место 4"},
+        {"ComboBox5", "Канал дополнительного места 1"},
+        {"ComboBox6", "Канал дополнительного места 2"},
+        {"ComboBox7", "Канал дополнительного места 3"},
+        {"ComboBox8", "Канал дополнительного места 4"},
+        {"Edit55", "Уровень нагрева 1"},
+        {"Edit56", "Уровень нагрева 2"},
+        {"Edit57", "Уровень нагрева 3"},
+        {"Edit58", "Уровень нагрева 4"},
+        {"Edit59", "Уровень нагрева 5"},
+        {"Edit60", "Уровень нагрева 6"},
+        {"Edit61", "Уровень нагрева 7"},
+        {"Edit62", "Уровень нагрева 8"},
+        {"ComboBox14", "Температура для нагрева"},
+        {"Edit19", "Порог температуры, С"},
+        {"Edit32", "Серво,%"},
+        {"Edit31", "Стаб-ция, мин: время"},
+        {"ComboBox21", "Датчик царги"},
+        {"Edit27", "Стоп отбор, +гр.С"},
+        {"Edit28", "Пуск отбор, +гр.С"},
+        {"Edit29", "Стоп отбор, разн. (Низ - Верх)"},
+        {"Edit30", "Пуск отбор, разн. (Низ - Верх)"},
+        {"ComboBox23", "Закончить отбор"},
+        {"Edit63", "Закончить отбор: значение"},
+        {"ComboBox25", "№ нагрева"},
+        {"ComboBox24", "№ нагрева, левый список"},
+        {"Edit33", "Твкл>"},
+        {"Edit34", "Твыкл<"},
+        {"ComboBox26", "Выход 1: канал температуры"},
+        {"Edit35", "Выход 1: темп.вкл. >"},
+        {"Edit36", "Выход 1: темп.выкл. <"},
+        {"ComboBox27", "Выход 1: тип выхода"},
+        {"ComboBox37", "Выход 1: сост. без нагр."},
+        {"ComboBox28", "Выход 2: канал температуры"},
+        {"Edit37", "Выход 2: темп.вкл. >"},
+        {"Edit38", "Выход 2: темп.выкл. <"},
+        {"ComboBox29", "Выход 2: тип выхода"},
+        {"ComboBox38", "Выход 2: сост. без нагр."},
+        {"ComboBox30", "Вход 1: тип входа"},
+        {"ComboBox31", "Вход 2: тип входа"},
+        {"ComboBox32", "Вход 3: тип входа"},
+        {"Edit41", "Давление в кубе: значение для АЦПmax, кПа"},
+        {"Edit42", "Давление в кубе: значение для АЦП512, кПа"},
+        {"Edit45", "Давление дополнительное: значение для АЦПmax, кПа"},
+        {"Edit46", "Давление дополнительное: значение для АЦП512, кПа"},
+    };
+    for (const auto& n : named)
+        if (auto* control = form.findChild<QWidget*>(QString::fromLatin1(n.control)))
+            control->setAccessibleName(QString::fromUtf8(n.name));
+
+    // Every control gets the label on its left as its buddy: the name of an edit named by no table
+    // then follows a caption the window rewrites, and a list is "labelled by" it (on Linux a list's
+    // accessible name is the item it shows).
+    QList<QWidget*> labelled;
+    const QList<QWidget*> all = form.findChildren<QWidget*>();
+    for (QWidget* parent : all + QList<QWidget*>{&form}) {
+        QList<QLabel*> labels;
+        QList<QWidget*> controls;
+        for (QObject* child : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget == nullptr) continue;
+            if (auto* label = qobject_cast<QLabel*>(widget); label && !Caption(label).isEmpty())
+                labels << label;
+            else if (IsControl(widget))
+                controls << widget;
+        }
+        for (QWidget* control : controls) {
+            if (QLabel* left = LabelLeftOf(control, labels, controls)) {
+                left->setBuddy(control);
+                labelled << control;
+            }
+        }
+    }
+    // A list whose caption is a heading or sits elsewhere: a label never shown carries its name.
+    for (QComboBox* list : form.findChildren<QComboBox*>()) {
+        if (list->accessibleName().isEmpty() || labelled.contains(list)) continue;
+        auto* caption = new QLabel(list->accessibleName(), list->parentWidget());
+        caption->setObjectName(list->objectName() + QStringLiteral("Caption"));
+        caption->hide();
+        caption->setBuddy(list);
+    }
+}
+
+void InstallPageTabAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(PageTabFactory);
+        return true;
+    }();
+    (void)installed;
+}

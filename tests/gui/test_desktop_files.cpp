@@ -1,0 +1,130 @@
+// Files the desktop hands the window: named at start or dropped onto it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "app/Desktop_files.h"
+#include "file/Savetofile.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+class DesktopFileTest : public WindowFixture {
+protected:
+    // A file that loads with 33,3 as the first stop set-point, unlike the defaults.
+    QString SavedFile(const char* name) {
+        DeviceConfig_t cfg = DeviceConfig;
+        cfg.BFST.fstk = 333;
+        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DesktopFileTest, AFileNamedAtStartOpensAsOpenDoes) {
+    const QString path = SavedFile("start.lcfg");
+    window->Edit14->setText(QStringLiteral("1,5"));
+    EXPECT_TRUE(OpenFileFromDesktop(*window, path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
+    EXPECT_TRUE(platform.errors.isEmpty());
+    EXPECT_TRUE(platform.openFilters.isEmpty()) << "no dialog";
+}
+
+TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
+    const DeviceConfig_t before = DeviceConfig;
+    const QString missing = dir.filePath(QStringLiteral("missing.lcfg"));
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {missing, QStringLiteral("cannot open %1: No such file or directory").arg(missing)},
+        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
+        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero is not a regular file")},
+    };
+    for (const Case& c : cases) {
+        platform.errors.clear();
+        EXPECT_FALSE(OpenFileFromDesktop(*window, c.path)) << c.path.toStdString();
+        EXPECT_EQ(platform.errors, QStringList{QStringLiteral("Файл не открыт: ") + c.reason});
+        EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before)) << c.path.toStdString();
+    }
+}
+
+TEST_F(DesktopFileTest, OnlyOneLocalLcfgFileIsTakenFromADrag) {
+    struct Case {
+        QList<QUrl> urls;
+        QString taken;
+    };
+    const Case cases[] = {
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/a.lcfg"))}, QStringLiteral("/tmp/a.lcfg")},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/B.LCFG"))}, QStringLiteral("/tmp/B.LCFG")},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))}, QString()},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/a.lcfg")),
+          QUrl::fromLocalFile(QStringLiteral("/tmp/b.lcfg"))},
+         QString()},
+        {{QUrl(QStringLiteral("https://example.org/a.lcfg"))}, QString()},
+        {{}, QString()},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        data.setUrls(c.urls);
+        EXPECT_EQ(DraggedConfigurationFile(&data), c.taken)
+            << QUrl::toStringList(c.urls).join(' ').toStdString();
+    }
+    QMimeData text;
+    text.setText(QStringLiteral("/tmp/a.lcfg"));
+    EXPECT_EQ(DraggedConfigurationFile(&text), QString()) << "plain text is no file";
+    EXPECT_EQ(DraggedConfigurationFile(nullptr), QString());
+}
+
+// Dropped onto an edit, which would otherwise take the file's name as text.
+TEST_F(DesktopFileTest, AFileDroppedOntoTheWindowOpens) {
+    const QString path = SavedFile("dropped.lcfg");
+    window->show();
+    QLineEdit* target = window->Edit75;
+    const QString typed = target->text();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = target->rect().center();
+
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
+    EXPECT_EQ(target->text(), typed) << "the file's name went into the edit";
+}
+
+TEST_F(DesktopFileTest, AnotherFileDroppedIsLeftToTheEdit) {
+    const QString path = SavedFile("dropped.txt");
+    window->show();
+    const DeviceConfig_t before = DeviceConfig;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDropEvent drop(QPointF(window->Edit75->rect().center()), Qt::CopyAction, &data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(window->Edit75, &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before));
+}
+
+} // namespace
