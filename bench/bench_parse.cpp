@@ -1,4 +1,4 @@
-// Parse speed against its floor, one memchr pass over the same bytes.
+// Parse speed against its floor, one memchr pass over the same bytes, both timed in each iteration.
 #include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -27,10 +28,30 @@ std::vector<uint8_t> Repeat(const std::string& head, const std::vector<std::stri
     return buf;
 }
 
-enum Input { Defaults, Random, AllOpenBrackets, RepeatedSectionOpenings, RepeatedEntryOpenings };
+enum Input {
+    Defaults,
+    Random,
+    AllOpenBrackets,
+    RepeatedSectionOpenings,
+    RepeatedEntryOpenings,
+    SectionCycle,
+    SectionAlternation,
+    SectionCycleWithClosings,
+    NearMissNames,
+    AllOpenedThenPairs,
+    InputCount
+};
+
+std::string Opening(std::string_view name) {
+    return std::string("[").append(name).append("]");
+}
+std::string Closing(std::string_view name) {
+    return std::string("[/").append(name).append("]");
+}
 
 const std::vector<uint8_t>& Buffer(Input input) {
-    static std::array<std::vector<uint8_t>, 5> buffers;
+    static std::array<std::vector<uint8_t>, InputCount> buffers;
+    const Layout& layout = FileLayout();
     std::vector<uint8_t>& buf = buffers[input];
     if (!buf.empty()) return buf;
     switch (input) {
@@ -63,50 +84,127 @@ const std::vector<uint8_t>& Buffer(Input input) {
         buf = Repeat("[BTCH]\r", tags, "[/BTCH]\r\r");
         break;
     }
+    case SectionCycle: {
+        // Each section's opening tag, then the next one's, over and over: none ever closes.
+        std::vector<std::string> tags;
+        for (const SectionInstance& s : layout.sections)
+            tags.push_back(Opening(TagText(s.name)));
+        buf = Repeat("", tags, "");
+        break;
+    }
+    case SectionAlternation: {
+        // The first section's opening tag before each other section's in turn.
+        std::vector<std::string> tags;
+        for (size_t i = 1; i < layout.sections.size(); ++i)
+            tags.push_back(Opening(TagText(layout.sections[0].name)) +
+                           Opening(TagText(layout.sections[i].name)));
+        buf = Repeat("", tags, "");
+        break;
+    }
+    case SectionCycleWithClosings: {
+        // The same with the closing tags of the entries of each section between the openings.
+        std::vector<std::string> tags;
+        for (const SectionInstance& s : layout.sections) {
+            tags.push_back(Opening(TagText(s.name)));
+            tags.push_back(Closing(TagText(layout.entries[static_cast<size_t>(s.firstEntry)].tag)));
+        }
+        buf = Repeat("", tags, "");
+        break;
+    }
+    case NearMissNames: {
+        // Every name and tag with its last byte changed, as openings and closings, inside open sections.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        auto nearMiss = [&](std::string name) {
+            name[3] = static_cast<char>(name[3] ^ 0x01);
+            tags.push_back(Opening(name));
+            tags.push_back(Closing(name));
+        };
+        for (const SectionInstance& s : layout.sections)
+            nearMiss(std::string(TagText(s.name)));
+        for (const EntryInstance& e : layout.entries)
+            nearMiss(std::string(TagText(e.tag)));
+        buf = Repeat(head, tags, "");
+        break;
+    }
+    case AllOpenedThenPairs: {
+        // Every section opened and never closed, then every entry's tag pair in turn, over and over.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        for (const EntryInstance& e : layout.entries)
+            tags.push_back(Opening(TagText(e.tag)) + Closing(TagText(e.tag)));
+        buf = Repeat(head, tags, "");
+        break;
+    }
+    case InputCount:
+        break;
     }
     return buf;
 }
 
 // A byte the buffer lacks makes memchr run through all of it; random bytes lack none, so there
 // the pass counts every "[".
-void MemchrPass(benchmark::State& state, Input input) {
-    const std::vector<uint8_t>& buf = Buffer(input);
+size_t MemchrPass(const std::vector<uint8_t>& buf, int target) {
+    size_t hits = 0;
+    const uint8_t* p = buf.data();
+    const uint8_t* end = p + buf.size();
+    while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p)))))
+        ++hits, ++p;
+    return hits;
+}
+
+int AbsentByte(const std::vector<uint8_t>& buf) {
     std::array<bool, 256> present{};
     for (const uint8_t b : buf)
         present[b] = true;
     int target = '[';
     for (int c = 0; c < 256; ++c)
         if (!present[static_cast<size_t>(c)]) target = c;
-    for (auto _ : state) {
-        size_t hits = 0;
-        const uint8_t* p = buf.data();
-        const uint8_t* end = p + buf.size();
-        while ((p = static_cast<const uint8_t*>(std::memchr(p, target, static_cast<size_t>(end - p)))))
-            ++hits, ++p;
-        benchmark::DoNotOptimize(hits);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+    return target;
 }
 
+// Each iteration times one memchr pass and one Parse of the same bytes; the time shown is Parse's,
+// and x_memchr is Parse's total over the floor's.
 void ParseBuffer(benchmark::State& state, Input input) {
+    using Clock = std::chrono::steady_clock;
     const std::vector<uint8_t>& buf = Buffer(input);
+    const int target = AbsentByte(buf);
     DeviceConfig_t cfg = ProgramStartConfig();
+    double parse = 0, floor = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(MemchrPass(buf, target));
+        const auto t1 = Clock::now();
         Parse(buf.data(), buf.size(), cfg);
         benchmark::DoNotOptimize(cfg);
+        const auto t2 = Clock::now();
+        floor += std::chrono::duration<double>(t1 - t0).count();
+        const double took = std::chrono::duration<double>(t2 - t1).count();
+        parse += took;
+        state.SetIterationTime(took);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+    state.counters["memchr_ms"] = benchmark::Counter(floor * 1e3 / static_cast<double>(state.iterations()));
+    state.counters["x_memchr"] = benchmark::Counter(floor > 0 ? parse / floor : 0);
 }
 
-#define LIRV_PAIR(input)                                                                                     \
-    BENCHMARK_CAPTURE(ParseBuffer, input, input)->Unit(benchmark::kMillisecond);                             \
-    BENCHMARK_CAPTURE(MemchrPass, input, input)->Unit(benchmark::kMillisecond)
+#define LIRV_PARSE(input)                                                                                    \
+    BENCHMARK_CAPTURE(ParseBuffer, input, input)->UseManualTime()->Unit(benchmark::kMillisecond)
 
-LIRV_PAIR(Defaults)->Unit(benchmark::kMicrosecond);
-LIRV_PAIR(Random);
-LIRV_PAIR(AllOpenBrackets);
-LIRV_PAIR(RepeatedSectionOpenings);
-LIRV_PAIR(RepeatedEntryOpenings);
+LIRV_PARSE(Defaults)->Unit(benchmark::kMicrosecond);
+LIRV_PARSE(Random);
+LIRV_PARSE(AllOpenBrackets);
+LIRV_PARSE(RepeatedSectionOpenings);
+LIRV_PARSE(RepeatedEntryOpenings);
+LIRV_PARSE(SectionCycle);
+LIRV_PARSE(SectionAlternation);
+LIRV_PARSE(SectionCycleWithClosings);
+LIRV_PARSE(NearMissNames);
+LIRV_PARSE(AllOpenedThenPairs);
 
 // What every write now costs before the file is touched: the writer alone, and the writer with the
 // load-back check (write, load, compare every field).

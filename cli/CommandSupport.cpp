@@ -126,10 +126,14 @@ std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& co
 }
 
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
-    const auto bytes = ReadWholeFile(path, command, io);
-    if (!bytes) return std::nullopt;
+    // Parsed where it was read: a copy into a QByteArray would cost as much as the read itself.
+    const ReadOutcome read = ReadInputFile(PathArgument(path));
+    if (!read.bytes) {
+        ReportError(io, command, QString::fromStdString(read.error));
+        return std::nullopt;
+    }
     DeviceConfig_t cfg = ProgramStartConfig();
-    Parse(reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<size_t>(bytes->size()), cfg);
+    Parse(read.bytes->data(), read.bytes->size(), cfg);
     return cfg;
 }
 

@@ -24,7 +24,8 @@ std::string EntryName(const EntryInstance& e) {
 
 class Finder : public LoadObserver {
 public:
-    Finder(const uint8_t* bytes, size_t length, const DeviceConfig_t& cfg) : bytes_(bytes), length_(length), cfg_(cfg) {}
+    Finder(const uint8_t* bytes, const LocatedFile& found, const DeviceConfig_t& cfg)
+        : bytes_(bytes), found_(found), cfg_(cfg) {}
 
     std::vector<std::string> findings;
     // Lines whose end needs the record as it stands after the load.
@@ -82,11 +83,9 @@ private:
         });
     }
 
-    // The value bytes of a taken entry, found again as the reader found them.
+    // The value bytes of a taken entry, where the reader found them.
     const uint8_t* rawValue(const EntryInstance& e) const {
-        const SectionInstance& section = FileLayout().sections[static_cast<size_t>(e.sectionIndex)];
-        const LocatedRange s = LocateEntry(bytes_, length_, TagText(section.name), 0, length_);
-        const LocatedRange v = LocateEntry(bytes_, length_, TagText(e.tag), s.start, s.length);
+        const LocatedRange& v = found_.entries[static_cast<size_t>(&e - FileLayout().entries.data())];
         if (v.start == 0 || v.length != e.entry->width) return nullptr;
         return bytes_ + v.start;
     }
@@ -117,29 +116,20 @@ private:
     }
 
     const uint8_t* bytes_;
-    size_t length_;
+    const LocatedFile& found_;
     const DeviceConfig_t& cfg_;
     std::set<size_t> silenced_;
     std::set<const EntryInstance*> taken_;
 };
 
 // The loader takes the first of two equal entries in a section; the later one is dropped unseen.
-void FindRepeatedEntries(const uint8_t* bytes, size_t length, std::vector<std::string>& findings) {
+void FindRepeatedEntries(const LocatedFile& found, std::vector<std::string>& findings) {
     const Layout& layout = FileLayout();
     for (const SectionInstance& section : layout.sections) {
-        const LocatedRange s = LocateEntry(bytes, length, TagText(section.name), 0, length);
-        if (s.start == 0 || !s.closed) continue;
-        const size_t end = s.start + s.length;
         for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
-            const EntryInstance& e = layout.entries[static_cast<size_t>(i)];
-            const LocatedRange first = LocateEntry(bytes, length, TagText(e.tag), s.start, s.length);
-            if (first.start == 0 || !first.closed) continue;
-            const size_t after = first.start + first.length + 7; // behind its closing tag
-            if (after > end) continue;
-            const LocatedRange again = LocateEntry(bytes, length, TagText(e.tag), after, end - after);
-            if (again.start != 0)
-                findings.push_back(EntryName(e) + ": given again at byte " + std::to_string(again.start - 6) +
-                                   "; the first one counts");
+            if (const size_t again = found.repeated[static_cast<size_t>(i)]; again != 0)
+                findings.push_back(EntryName(layout.entries[static_cast<size_t>(i)]) + ": given again at byte " +
+                                   std::to_string(again - 6) + "; the first one counts");
         }
     }
 }
@@ -148,9 +138,10 @@ void FindRepeatedEntries(const uint8_t* bytes, size_t length, std::vector<std::s
 
 std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
     DeviceConfig_t cfg = ProgramStartConfig();
-    Finder finder(bytes, length, cfg);
-    Parse(bytes, length, cfg, &finder);
+    const LocatedFile found = LocateAll(bytes, length, true);
+    Finder finder(bytes, found, cfg);
+    Parse(bytes, length, found, cfg, &finder);
     for (const auto& [index, complete] : finder.completions) finder.findings[index] += complete();
-    FindRepeatedEntries(bytes, length, finder.findings);
+    FindRepeatedEntries(found, finder.findings);
     return finder.findings;
 }

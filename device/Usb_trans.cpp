@@ -3,6 +3,7 @@
 #include "convert/Cp1251.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 
 #if defined(_WIN32)
@@ -11,6 +12,9 @@
 #include <hidapi/hidapi.h>
 
 #include <dirent.h>
+#include <linux/netlink.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,11 +43,67 @@ std::optional<unsigned> HidrawNumber(std::string_view node) {
     return n;
 }
 
+// Whether a kernel device event (NUL-separated "KEY=value" fields after "action@devpath") is about a
+// HID device or its hidraw node; one without a subsystem counts too.
+bool AboutHid(std::string_view event) {
+    bool subsystem = false;
+    for (size_t start = 0; start < event.size();) {
+        const size_t end = std::min(event.find('\0', start), event.size());
+        const std::string_view field = event.substr(start, end - start);
+        if (field.starts_with("SUBSYSTEM=")) {
+            subsystem = true;
+            const std::string_view name = field.substr(10);
+            if (name == "hid" || name == "hidraw") return true;
+        }
+        start = end + 1;
+    }
+    return !subsystem;
+}
+
 class HidapiBackend final : public HidBackend {
 public:
     HidapiBackend() : ready_(hid_init() == 0) {}
+    ~HidapiBackend() override { unwatch(); }
 
     bool available() const override { return ready_; }
+
+    bool watch() override {
+        unwatch();
+        monitor_ = socket(AF_NETLINK, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+        if (monitor_ < 0) return false;
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = 1; // the kernel's own events: they need no udev daemon
+        if (bind(monitor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            unwatch();
+            return false;
+        }
+        return true;
+    }
+
+    // Reads every event that waits; a read error other than "none left" may have lost some.
+    bool changed() override {
+        if (monitor_ < 0) return true;
+        bool any = false;
+        char event[8192];
+        for (;;) {
+            const ssize_t n = recv(monitor_, event, sizeof event, MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+                any = true;
+                if (errno != ENOBUFS) break;
+                continue;
+            }
+            any = any || AboutHid(std::string_view(event, static_cast<std::size_t>(n)));
+        }
+        return any;
+    }
+
+    void unwatch() override {
+        if (monitor_ >= 0) ::close(monitor_);
+        monitor_ = -1;
+    }
 
     // Every hidraw node counts; only devices with the asked ids are looked into.
     HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
@@ -135,6 +195,7 @@ private:
     }
 
     bool ready_;
+    int monitor_ = -1; // the netlink socket of kernel device events while watching
     std::map<std::string, std::string> instanceOf_; // node path -> HID device, from the latest listing
     std::map<std::string, Strings> strings_;        // HID device -> its strings read so far
 };

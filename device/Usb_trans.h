@@ -50,11 +50,19 @@ public:
     // True when the device took the whole report.
     virtual bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) = 0;
     virtual void close(Handle handle) = 0;
+    // Starts noticing HID interfaces that come or go, for the length of one Send command; false when
+    // this backend cannot, and then every scan enumerates.
+    virtual bool watch() { return false; }
+    // Whether the set of HID interfaces may have changed since watch() or the previous call.
+    virtual bool changed() { return true; }
+    virtual void unwatch() {}
 };
 
 // The hidapi (hidraw) backend, on Linux; unavailable when hid_init fails. It lists the interfaces from sysfs,
 // which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
+// It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
+// or events lost, counts as a change.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
 // The backend of the platform the program runs on: hidapi on Linux, SetupAPI and HID.DLL on Windows.
 std::unique_ptr<HidBackend> MakeSystemHidBackend();
@@ -87,6 +95,7 @@ public:
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
         if (this != &other) {
             release();
+            unwatch();
             backend_ = std::move(other.backend_);
             devicePaths_ = std::move(other.devicePaths_);
             descriptions_ = std::move(other.descriptions_);
@@ -95,6 +104,9 @@ public:
             holds_ = std::exchange(other.holds_, 0);
             held_ = std::exchange(other.held_, nullptr);
             heldPath_ = std::move(other.heldPath_);
+            watching_ = std::exchange(other.watching_, false);
+            kept_ = std::exchange(other.kept_, false);
+            keptInterfaces_ = other.keptInterfaces_;
         }
         return *this;
     }
@@ -104,12 +116,19 @@ public:
 
     // For the length of one Send command the controller stays open beside the handles that every
     // message opens and closes: the kernel's USB HID driver settles for 50 ms whenever a device is
-    // opened while no one has it open, which would cost that much for every open of the walk.
+    // opened while no one has it open, which would cost that much for every open of the walk. And a
+    // scan gives the result of the one before while the backend has seen no interface come or go
+    // since, no candidate failed to open, and no write failed: a send of all tabs then enumerates once.
     class Hold {
     public:
-        explicit Hold(HIDLibrary& library) : library_(library) { ++library_.holds_; }
+        explicit Hold(HIDLibrary& library) : library_(library) {
+            if (library_.holds_++ == 0) library_.watch();
+        }
         ~Hold() {
-            if (--library_.holds_ == 0) library_.release();
+            if (--library_.holds_ == 0) {
+                library_.release();
+                library_.unwatch();
+            }
         }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
@@ -120,14 +139,21 @@ public:
 
     // Rebuilds the candidate list, updates the descriptions; returns how many HID interfaces exist.
     unsigned scan() {
+        // Asked before enumerating, so that a change during the enumeration shows at the next scan;
+        // only a scan changes the list, so it still is the kept one.
+        if (backend_ && watching_ && !backend_->changed() && kept_) return keptInterfaces_;
         devicePaths_.clear();
         if (!backend_) return 0;
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
+        bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
             if (!IsLirvCandidate(info)) continue;
             descriptions_[info.path] = readDescription(info.path);
+            opened = opened && openErrors_.count(info.path) == 0;
             devicePaths_.push_back(info.path);
         }
+        kept_ = watching_ && opened;
+        keptInterfaces_ = present.interfaces;
         return present.interfaces;
     }
 
@@ -163,11 +189,15 @@ public:
         if (!backend_) return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
-        if (!h) return false;
+        if (!h) {
+            failed(true);
+            return false;
+        }
         uint8_t report[ReportSize] = {};
         std::memcpy(report + 1, &message, sizeof(Message));
         const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
         backend_->close(h);
+        if (!ok) failed(false);
         return ok;
     }
 
@@ -209,6 +239,24 @@ private:
         heldPath_.clear();
     }
 
+    void watch() {
+        watching_ = backend_ && backend_->watch();
+        kept_ = false;
+    }
+
+    void unwatch() {
+        if (watching_) backend_->unwatch();
+        watching_ = false;
+        kept_ = false;
+    }
+
+    // The device may have gone: the next scan enumerates. When it could not even be opened, the held
+    // handle may belong to a device that has gone and is given up (the next scan or send takes a new one).
+    void failed(bool unopened) {
+        kept_ = false;
+        if (unopened && holds_) release();
+    }
+
     std::unique_ptr<HidBackend> backend_;
     std::vector<std::string> devicePaths_;
     std::map<std::string, std::string> descriptions_;
@@ -217,6 +265,9 @@ private:
     int holds_ = 0;
     HidBackend::Handle held_ = nullptr;
     std::string heldPath_;
+    bool watching_ = false;
+    bool kept_ = false; // the latest scan's list and keptInterfaces_ still hold
+    unsigned keptInterfaces_ = 0;
 };
 
 // The one transport of the run over the system's backend; constructed by its first use, which the program

@@ -15,26 +15,6 @@
 
 namespace {
 
-// Which tag ends a scan reports. Every tag ends in "]" with "[" five bytes before it (opening) or "[/"
-// six before it (closing), and the four name bytes just before the "]" in both cases. With openLead
-// (closeLead) >= 0 only opening (closing) tags of names that begin with that byte; without openings
-// only closing tags; opening tags of the name skip (a name key, 0 for none) are left out, so a run of
-// one tag costs no calls. A callback may change the filter; a change of skip must only leave out
-// tags that can no longer count, since the rest of a block already searched keeps the old one.
-struct ScanFilter {
-    int openLead = -1;
-    int closeLead = -1;
-    bool openings = true;
-    uint32_t skip = 0;
-    // Whether this filter lets through a tag that `before` left out (skip aside).
-    bool widens(const ScanFilter& before) const {
-        return (before.openLead >= 0 && openLead != before.openLead) ||
-               (before.closeLead >= 0 && closeLead != before.closeLead) || (!before.openings && openings);
-    }
-};
-
-enum class Openings : uint8_t { All, Skip, None };
-
 uint32_t NameKey(const uint8_t* bytes) {
     uint32_t key;
     std::memcpy(&key, bytes, 4);
@@ -45,172 +25,172 @@ uint32_t NameKey(std::string_view name) {
     return NameKey(reinterpret_cast<const uint8_t*>(name.data()));
 }
 
-bool IsTagEnd(const uint8_t* b, size_t q, const ScanFilter& f) {
-    if (b[q] != ']') return false;
-    if (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/') return f.closeLead < 0 || b[q - 4] == f.closeLead;
-    return f.openings && b[q - 5] == '[' && (f.openLead < 0 || b[q - 4] == f.openLead) &&
-           (f.skip == 0 || NameKey(b + q - 4) != f.skip);
+// A tag end is the "]" of an opening tag ("[" five bytes before it) or of a closing tag ("[/" six
+// before it); the four name bytes stand just before it in both cases.
+bool IsTagEnd(const uint8_t* b, size_t q) {
+    return b[q] == ']' && (b[q - 5] == '[' || (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/'));
 }
 
-// A block finder searches blocks of its width from p (at least 6) while a whole block lies below end;
-// it returns the first block with a tag end and sets mask to its positions, or returns where it
-// stopped with mask 0.
-using BlockFinder = size_t (*)(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, uint32_t& mask);
+// Appends offset + i for each set bit i of mask to at[n...], and returns the new count. Writes eight
+// slots at least, so that a block with up to eight tag ends takes no branch on their number.
+inline size_t Flatten(uint32_t* at, size_t n, uint32_t mask, uint32_t offset) {
+    if (mask == 0) return n;
+    const auto count = static_cast<size_t>(__builtin_popcount(mask));
+    uint64_t m = mask;
+    uint32_t* out = at + n;
+    auto next = [&m, offset] {
+        const auto i = static_cast<uint32_t>(__builtin_ctzll(m | (uint64_t{1} << 63))); // 63 once m is empty
+        m &= m - 1;
+        return offset + i;
+    };
+    for (size_t i = 0; i < 8; ++i)
+        out[i] = next();
+    for (size_t i = 8; i < count; ++i)
+        out[i] = next();
+    return n + count;
+}
+
+// The first name bytes of the tags that can still count, per kind: bit c % 8 of byte c / 8 for an
+// ASCII byte c (no name has another). A finder may leave out every tag whose first name byte is not
+// in its kind's set; this is what makes a run of tags that count no more cost about one pass.
+struct LeadSets {
+    alignas(16) std::array<uint8_t, 16> opening{};
+    alignas(16) std::array<uint8_t, 16> closing{};
+    uint32_t skip = 0; // the name of opening tags that count no more, left out too, so that a run of one
+                       // costs nothing (0: none)
+    uint32_t listedSkip = 0; // the skip the chunk in hand was listed with
+};
+
+// A chunk finder lists the tag ends of whole blocks of its width from p (at least 6) while a block
+// lies below stop, relative to the p it was given, and moves p behind the last block it searched.
+using ChunkFinder = size_t (*)(const uint8_t* b, size_t& p, size_t stop, const LeadSets& leads, uint32_t* at);
+
+#if !defined(__SSE2__)
+size_t FindBytewise(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_t* at) {
+    const size_t base = p;
+    size_t n = 0;
+    for (; p < stop; ++p)
+        if (IsTagEnd(b, p)) at[n++] = static_cast<uint32_t>(p - base);
+    return n;
+}
+#endif
 
 #if defined(__SSE2__)
-template <Openings Mode, bool OpenLead, bool CloseLead>
-size_t FindBlock16(const uint8_t* b, size_t p, size_t end, const ScanFilter& f, uint32_t& mask) {
-    const auto at = [b](size_t q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q)); };
-    const auto byte = [](uint32_t v) { return _mm_set1_epi8(static_cast<char>(v & 0xFF)); };
-    const __m128i close = byte(']'), open = byte('['), slash = byte('/'),
-                  openLead = byte(static_cast<uint32_t>(f.openLead));
-    const __m128i closeLead = byte(static_cast<uint32_t>(f.closeLead));
-    const __m128i k0 = byte(f.skip), k1 = byte(f.skip >> 8), k2 = byte(f.skip >> 16), k3 = byte(f.skip >> 24);
-    for (; p + 16 <= end; p += 16) {
-        const __m128i x5 = at(p - 5);
-        __m128i tag = _mm_and_si128(_mm_cmpeq_epi8(at(p - 6), open), _mm_cmpeq_epi8(x5, slash));
-        if constexpr (CloseLead) tag = _mm_and_si128(tag, _mm_cmpeq_epi8(at(p - 4), closeLead));
-        if constexpr (Mode != Openings::None) {
-            __m128i opening = _mm_cmpeq_epi8(x5, open);
-            if constexpr (Mode == Openings::Skip) {
-                const __m128i same = _mm_and_si128(
-                    _mm_and_si128(_mm_cmpeq_epi8(at(p - 4), k0), _mm_cmpeq_epi8(at(p - 3), k1)),
-                    _mm_and_si128(_mm_cmpeq_epi8(at(p - 2), k2), _mm_cmpeq_epi8(at(p - 1), k3)));
-                opening = _mm_andnot_si128(same, opening);
-            }
-            if constexpr (OpenLead) opening = _mm_and_si128(opening, _mm_cmpeq_epi8(at(p - 4), openLead));
-            tag = _mm_or_si128(tag, opening);
-        }
-        __m128i hit = _mm_and_si128(tag, _mm_cmpeq_epi8(at(p), close));
-        if (const auto m = static_cast<uint32_t>(_mm_movemask_epi8(hit))) {
-            mask = m;
-            return p;
-        }
+// Whether each byte of c is in the set (SSSE3's byte shuffle would do this in two steps; SSE2 has
+// none, so this finder only looks at the tag shapes).
+size_t Find16(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_t* at) {
+    const auto load = [b](size_t q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q)); };
+    const __m128i open = _mm_set1_epi8('['), slash = _mm_set1_epi8('/'), close = _mm_set1_epi8(']');
+    const size_t base = p;
+    size_t n = 0;
+    for (; p + 16 <= stop; p += 16) {
+        const __m128i x5 = load(p - 5);
+        const __m128i shape =
+            _mm_or_si128(_mm_cmpeq_epi8(x5, open),
+                         _mm_and_si128(_mm_cmpeq_epi8(load(p - 6), open), _mm_cmpeq_epi8(x5, slash)));
+        const __m128i hit = _mm_and_si128(shape, _mm_cmpeq_epi8(load(p), close));
+        n = Flatten(at, n, static_cast<uint32_t>(_mm_movemask_epi8(hit)), static_cast<uint32_t>(p - base));
     }
-    mask = 0;
-    return p;
+    return n;
 }
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LIRV_HAVE_AVX2_FINDER 1
-__attribute__((target("avx2"))) inline __m256i Load32(const uint8_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-__attribute__((target("avx2"))) inline __m256i Byte32(uint32_t v) {
-    return _mm256_set1_epi8(static_cast<char>(v & 0xFF));
-}
-
-template <Openings Mode, bool OpenLead, bool CloseLead>
-__attribute__((target("avx2"))) size_t FindBlock32(const uint8_t* b, size_t p, size_t end,
-                                                   const ScanFilter& f, uint32_t& mask) {
-    const __m256i close = Byte32(']'), open = Byte32('['), slash = Byte32('/'),
-                  openLead = Byte32(static_cast<uint32_t>(f.openLead));
-    const __m256i closeLead = Byte32(static_cast<uint32_t>(f.closeLead));
-    const __m256i k0 = Byte32(f.skip), k1 = Byte32(f.skip >> 8), k2 = Byte32(f.skip >> 16),
-                  k3 = Byte32(f.skip >> 24);
-    for (; p + 32 <= end; p += 32) {
-        const __m256i x5 = Load32(b + p - 5);
-        __m256i tag =
-            _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 6), open), _mm256_cmpeq_epi8(x5, slash));
-        if constexpr (CloseLead) tag = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p - 4), closeLead));
-        if constexpr (Mode != Openings::None) {
-            __m256i opening = _mm256_cmpeq_epi8(x5, open);
-            if constexpr (Mode == Openings::Skip) {
-                const __m256i same =
-                    _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 4), k0),
-                                                      _mm256_cmpeq_epi8(Load32(b + p - 3), k1)),
-                                     _mm256_and_si256(_mm256_cmpeq_epi8(Load32(b + p - 2), k2),
-                                                      _mm256_cmpeq_epi8(Load32(b + p - 1), k3)));
-                opening = _mm256_andnot_si256(same, opening);
-            }
-            if constexpr (OpenLead)
-                opening = _mm256_and_si256(opening, _mm256_cmpeq_epi8(Load32(b + p - 4), openLead));
-            tag = _mm256_or_si256(tag, opening);
-        }
-        __m256i hit = _mm256_and_si256(tag, _mm256_cmpeq_epi8(Load32(b + p), close));
-        if (const auto m = static_cast<uint32_t>(_mm256_movemask_epi8(hit))) {
-            mask = m;
-            return p;
-        }
+__attribute__((target("avx2,popcnt,bmi"))) size_t Find32(const uint8_t* b, size_t& p, size_t stop,
+                                                         const LeadSets& leads, uint32_t* at) {
+#define LIRV_LOAD32(q)                                                                                       \
+    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
+    const __m256i open = _mm256_set1_epi8('['), slash = _mm256_set1_epi8('/'), close = _mm256_set1_epi8(']');
+    const __m256i openSet =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(leads.opening.data())));
+    const __m256i closeSet =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(leads.closing.data())));
+    const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4,
+                                          8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i low3 = _mm256_set1_epi8(7), low4 = _mm256_set1_epi8(0x0F), high = _mm256_set1_epi8(-128);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto byte = [](uint32_t v) { return static_cast<char>(v & 0xFF); };
+    const __m256i k0 = _mm256_set1_epi8(byte(leads.skip)), k1 = _mm256_set1_epi8(byte(leads.skip >> 8));
+    const __m256i k2 = _mm256_set1_epi8(byte(leads.skip >> 16)),
+                  k3 = _mm256_set1_epi8(byte(leads.skip >> 24));
+    const size_t base = p;
+    size_t n = 0;
+    for (; p + 32 <= stop; p += 32) {
+        const __m256i x5 = LIRV_LOAD32(p - 5), lead = LIRV_LOAD32(p - 4);
+        // Byte lead / 8 of each set, or 0 for a byte of 0x80 and above (the shuffle's high bit).
+        const __m256i row =
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(lead, 3), low4), _mm256_and_si256(lead, high));
+        const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(lead, low3));
+        const __m256i skipped = _mm256_and_si256(
+            _mm256_and_si256(_mm256_cmpeq_epi8(lead, k0), _mm256_cmpeq_epi8(LIRV_LOAD32(p - 3), k1)),
+            _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 2), k2),
+                             _mm256_cmpeq_epi8(LIRV_LOAD32(p - 1), k3)));
+        const __m256i opens = _mm256_andnot_si256(
+            _mm256_or_si256(
+                skipped, _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(openSet, row), bit), zero)),
+            _mm256_cmpeq_epi8(x5, open));
+        const __m256i closes = _mm256_andnot_si256(
+            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(closeSet, row), bit), zero),
+            _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 6), open), _mm256_cmpeq_epi8(x5, slash)));
+        const __m256i hit =
+            _mm256_and_si256(_mm256_or_si256(opens, closes), _mm256_cmpeq_epi8(LIRV_LOAD32(p), close));
+        n = Flatten(at, n, static_cast<uint32_t>(_mm256_movemask_epi8(hit)), static_cast<uint32_t>(p - base));
     }
-    mask = 0;
-    return p;
+    return n;
+#undef LIRV_LOAD32
 }
 #endif
 
 struct Finder {
-    BlockFinder find = nullptr;
-    size_t width = 0;
+    ChunkFinder find;
+    size_t width;
 };
 
-// Finders by filter: opening mode, then whether openings and closings are filtered by their lead.
-constexpr size_t FinderIndex(const ScanFilter& f) {
-    const Openings mode = !f.openings ? Openings::None : f.skip != 0 ? Openings::Skip : Openings::All;
-    return static_cast<size_t>(mode) * 4 + (f.openLead >= 0 ? 2 : 0) + (f.closeLead >= 0 ? 1 : 0);
-}
-
-#if defined(__SSE2__)
-template <size_t... I>
-constexpr std::array<BlockFinder, sizeof...(I)> NarrowFinders(std::index_sequence<I...>) {
-    return {&FindBlock16<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
-}
-#endif
+Finder BestFinder() {
 #if defined(LIRV_HAVE_AVX2_FINDER)
-template <size_t... I>
-constexpr std::array<BlockFinder, sizeof...(I)> WideFinders(std::index_sequence<I...>) {
-    return {&FindBlock32<static_cast<Openings>(I / 4), (I / 2) % 2 != 0, I % 2 != 0>...};
-}
-#endif
-
-Finder FinderFor(const ScanFilter& f) {
-    const size_t i = FinderIndex(f);
-#if defined(LIRV_HAVE_AVX2_FINDER)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    static constexpr auto wide = WideFinders(std::make_index_sequence<12>());
-    if (avx2) return {wide[i], 32};
+    static const bool avx2 =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    if (avx2) return {&Find32, 32};
 #endif
 #if defined(__SSE2__)
-    static constexpr auto narrow = NarrowFinders(std::make_index_sequence<12>());
-    return {narrow[i], 16};
+    return {&Find16, 16};
 #else
-    (void)i;
-    return {};
+    return {&FindBytewise, 1};
 #endif
 }
 
-// Calls on(p) for each tag end p in [from, to] that the filter lets through, in ascending order, until
-// on returns false. A 64 MiB buffer costs about one pass of a byte search.
-template <class F>
-void ScanTagEnds(const uint8_t* b, size_t L, size_t from, size_t to, F&& on, ScanFilter& filter) {
-    if (L == 0) return;
-    from = std::max<size_t>(from, 5);
-    to = std::min(to, L - 1);
-    if (from > to) return;
-    const size_t end = to + 1;
-    size_t p = from;
-    for (; p < end && p < 6; ++p)
-        if (IsTagEnd(b, p, filter) && !on(p)) return;
-    while (p < end) {
-        const ScanFilter used = filter;
-        const Finder finder = FinderFor(used);
-        if (!finder.find) break;
-        uint32_t mask = 0;
-        p = finder.find(b, p, end, used, mask);
-        if (mask == 0) break; // less than a block is left
-        size_t next = p + finder.width;
-        for (; mask != 0; mask &= mask - 1) {
-            const size_t q = p + static_cast<size_t>(__builtin_ctz(mask));
-            if (!on(q)) return;
-            if (filter.widens(used)) { // the rest of the block may hold tags the old filter left out
-                next = q + 1;
+// Calls on(q) for tag ends q from 5 to `to` (below L) in ascending order, until on returns false: every
+// tag end whose first name byte is in the lead set of its kind, and perhaps others. A chunk of the
+// buffer is listed first and then handed on; when on widens a lead set (`widened`), the rest of the
+// chunk is listed again. Each byte is thus looked at once, plus once per widening.
+template <class OnTag>
+void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& widened, OnTag&& on) {
+    constexpr size_t Chunk = 4096;
+    size_t chunk = 64; // short after a widening, so that a file whose every tag widens is listed about once
+    if (L < 6) return;
+    const size_t end = std::min(to, L - 1) + 1;
+    if (end <= 5 || (IsTagEnd(b, 5) && !on(size_t{5}))) return;
+    const Finder finder = BestFinder();
+    uint32_t at[Chunk + 40]; // Flatten writes up to eight slots past the count
+    size_t p = 6;
+    while (p + finder.width <= end) {
+        const size_t base = p;
+        leads.listedSkip = leads.skip;
+        const size_t n = finder.find(b, p, std::min(end, base + chunk), leads, at);
+        chunk = std::min(Chunk, chunk * 2);
+        widened = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (!on(base + at[i])) return;
+            if (widened) {
+                p = base + at[i] + 1;
+                chunk = 64;
                 break;
             }
         }
-        p = next;
     }
     for (; p < end; ++p)
-        if (IsTagEnd(b, p, filter) && !on(p)) return;
+        if (IsTagEnd(b, p) && !on(p)) return;
 }
 
 // Signed, so that a buffer shorter than 7 bytes gives a negative bound and nothing is found.
@@ -218,167 +198,220 @@ int64_t LastStart(size_t L, size_t a, size_t b) {
     return std::min(static_cast<int64_t>(a) + static_cast<int64_t>(b), static_cast<int64_t>(L) - 7);
 }
 
-// The known names (22 section names, the distinct field tags) and who carries each.
+// The known names (22 section names, the distinct field tags) and who carries each, each in a slot
+// of its own: one multiplication tells any four bytes' only possible slot.
 class NameTable {
 public:
+    static constexpr unsigned Bits = 11;
+    static constexpr size_t Slots = size_t{1} << Bits;
+
     static const NameTable& Get() {
         static const NameTable table;
         return table;
     }
 
-    // The slot of a known name, or -1 (no name is four zero bytes).
+    size_t slotOf(uint32_t key) const { return (key * multiplier_) >> (32 - Bits); }
+    // The slot of a known name, or -1.
     int find(uint32_t key) const {
-        if (key == 0) return -1;
-        for (uint32_t h = Hash(key);; h = (h + 1) & (Slots - 1)) {
-            if (keys_[h] == key) return static_cast<int>(h);
-            if (keys_[h] == 0) return -1;
-        }
+        const size_t slot = slotOf(key);
+        return known_[slot] && keys_[slot] == key ? static_cast<int>(slot) : -1;
     }
+    uint32_t key(size_t slot) const { return keys_[slot]; }
+    uint32_t multiplier() const { return multiplier_; }
+    // Four bytes that never land in the slot, so that no tag matches it.
+    uint32_t stranger(size_t slot) const { return slotOf(0) == slot ? stranger_ : 0; }
     int section(int slot) const { return section_[static_cast<size_t>(slot)]; }
-    // The first byte all section names share, or -1.
-    int sectionLead() const { return sectionLead_; }
     const std::vector<int>& entries(int slot) const { return entries_[static_cast<size_t>(slot)]; }
 
 private:
-    static constexpr uint32_t Slots = 512;
-    static uint32_t Hash(uint32_t key) { return (key * 0x9E3779B1u) >> 23; }
-
     NameTable() {
         section_.fill(-1);
         const Layout& layout = FileLayout();
-        for (size_t i = 0; i < layout.sections.size(); ++i) {
-            section_[insert(NameKey(TagText(layout.sections[i].name)))] = static_cast<int>(i);
-            const auto lead = static_cast<unsigned char>(layout.sections[i].name[0]);
-            sectionLead_ = i == 0 || sectionLead_ == lead ? lead : -1;
+        std::vector<uint32_t> names;
+        for (const SectionInstance& s : layout.sections)
+            names.push_back(NameKey(TagText(s.name)));
+        for (const EntryInstance& e : layout.entries)
+            names.push_back(NameKey(TagText(e.tag)));
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        // The names are fixed, so this settles on the same multiplier every run, after a few tries.
+        for (multiplier_ = 0x9E3779B1u;; multiplier_ = (multiplier_ * 0x2545F491u + 0x3C6EF372u) | 1u) {
+            known_.fill(false);
+            bool apart = true;
+            for (const uint32_t key : names) {
+                const size_t slot = slotOf(key);
+                apart = apart && !known_[slot];
+                known_[slot] = true;
+                keys_[slot] = key;
+            }
+            if (apart) break;
         }
+        for (stranger_ = 1; slotOf(stranger_) == slotOf(0);)
+            ++stranger_;
+        for (size_t i = 0; i < layout.sections.size(); ++i)
+            section_[slotOf(NameKey(TagText(layout.sections[i].name)))] = static_cast<int>(i);
         for (size_t i = 0; i < layout.entries.size(); ++i)
-            entries_[insert(NameKey(TagText(layout.entries[i].tag)))].push_back(static_cast<int>(i));
+            entries_[slotOf(NameKey(TagText(layout.entries[i].tag)))].push_back(static_cast<int>(i));
     }
 
-    size_t insert(uint32_t key) {
-        uint32_t h = Hash(key);
-        while (keys_[h] != 0 && keys_[h] != key)
-            h = (h + 1) & (Slots - 1);
-        keys_[h] = key;
-        return h;
-    }
-
+    uint32_t multiplier_ = 0;
+    uint32_t stranger_ = 1;
+    std::array<bool, Slots> known_{};
     std::array<uint32_t, Slots> keys_{};
-    int sectionLead_ = -1;
     std::array<int, Slots> section_{};
     std::array<std::vector<int>, Slots> entries_{};
 };
 
-// Runs of one tag, the costly inputs, skip the hashing.
-class CachedNames {
+// Which tags can still change a located range: per slot and kind (opening, closing) how many sections
+// and entries wait for such a tag, and the name's key while any does. Every other tag is passed over
+// with one lookup.
+class LiveTags {
 public:
-    explicit CachedNames(const NameTable& table) : table_(table) {}
-    int find(uint32_t key) {
-        if (key != key_) key_ = key, slot_ = table_.find(key);
-        return slot_;
+    explicit LiveTags(const NameTable& names)
+        : names_(names), keys_(NameTable::Slots), waiting_(NameTable::Slots) {
+        for (size_t slot = 0; slot < NameTable::Slots; ++slot)
+            keys_[slot] = {names.stranger(slot), names.stranger(slot)};
     }
-    const NameTable& table() const { return table_; }
+    // What the scan asks of every tag, held in registers rather than looked up through the table.
+    struct Lookup {
+        const std::array<uint32_t, 2>* keys;
+        uint32_t multiplier;
+        bool operator()(uint32_t key, bool closing) const {
+            return keys[(key * multiplier) >> (32 - NameTable::Bits)][closing] == key;
+        }
+    };
+    Lookup lookup() const { return {keys_.data(), names_.multiplier()}; }
+    void change(std::string_view name, bool closing, int by) {
+        const size_t slot = names_.slotOf(NameKey(name));
+        uint32_t& waiting = waiting_[slot][closing];
+        waiting = static_cast<uint32_t>(static_cast<int>(waiting) + by);
+        keys_[slot][closing] = waiting != 0 ? names_.key(slot) : names_.stranger(slot);
+        const auto lead = static_cast<uint8_t>(name[0]) & 0x7F; // names are ASCII
+        uint32_t& leading = leading_[closing][lead];
+        const bool before = leading != 0;
+        leading = static_cast<uint32_t>(static_cast<int>(leading) + by);
+        std::array<uint8_t, 16>& set = closing ? leads.closing : leads.opening;
+        set[lead / 8] = static_cast<uint8_t>(leading != 0 ? set[lead / 8] | 1u << (lead % 8)
+                                                          : set[lead / 8] & ~(1u << (lead % 8)));
+        if (!before && leading != 0) widened = true;
+        if (!closing && by > 0 && (leads.skip == NameKey(name) || leads.listedSkip == NameKey(name)))
+            leads.skip = 0, widened = true;
+    }
+
+    LeadSets leads;
+    bool widened = false; // a lead set gained a byte since the scan last cleared this
 
 private:
-    const NameTable& table_;
-    uint32_t key_ = 0;
-    int slot_ = -1;
+    const NameTable& names_;
+    std::vector<std::array<uint32_t, 2>> keys_;
+    std::vector<std::array<uint32_t, 2>> waiting_;
+    std::array<std::array<uint32_t, 128>, 2> leading_{};
 };
 
-// The located range of every section and entry of the layout, each exactly as LocateEntry would
-// give it, from one scan: an entry's tags count while its section is open, that is from the
-// section's opening tag up to its trailer, which is what "within the section's range" comes to.
-struct LocatedFile {
-    std::vector<LocatedRange> sections;
-    std::vector<LocatedRange> entries;
-};
+} // namespace
 
-enum class Search : uint8_t { Opening, Closing, Done };
-
-LocatedFile LocateAll(const uint8_t* b, size_t L) {
+LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
     const Layout& layout = FileLayout();
-    CachedNames names(NameTable::Get());
+    const NameTable& names = NameTable::Get();
     LocatedFile found;
     found.sections.resize(layout.sections.size());
     found.entries.resize(layout.entries.size());
+    if (repeats) found.repeated.assign(layout.entries.size(), 0);
     const int64_t fileLast = LastStart(L, 0, L);
     if (fileLast < 0) return found;
     const auto last = static_cast<size_t>(fileLast);
 
+    // An entry counts while its section is open, from the section's opening tag up to its trailer,
+    // which is what "within the section's range" comes to. Again: closed, and looked for once more.
+    enum class Search : uint8_t { Opening, Closing, Again, Done };
     std::vector<Search> sectionState(layout.sections.size(), Search::Opening);
     std::vector<Search> entryState(layout.entries.size(), Search::Opening);
     size_t sectionsLeft = layout.sections.size(); // without their trailer
-    size_t unopened = layout.sections.size();
-    size_t wantOpening = 0; // entries of open sections without their opening tag
-    size_t wantClosing = 0; // entries of open sections opened and not closed
-    const int lead = names.table().sectionLead();
-    ScanFilter filter{lead, lead};
+    LiveTags live(names);
+    constexpr bool Opening = false, Closing = true;
+    auto sectionName = [&](size_t s) { return TagText(layout.sections[s].name); };
+    auto entryTag = [&](size_t e) { return TagText(layout.entries[e].tag); };
     auto forEntriesOf = [&](size_t s, auto&& f) {
         const SectionInstance& section = layout.sections[s];
         for (int e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e)
             f(static_cast<size_t>(e));
     };
+    for (size_t s = 0; s < layout.sections.size(); ++s)
+        live.change(sectionName(s), Opening, 1);
 
-    ScanTagEnds(
-        b, L, 0, last + 6,
-        [&](size_t p) {
-            const uint32_t key = NameKey(b + p - 4);
-            const int slot = names.find(key);
-            if (slot < 0) return true;
-            const bool closing = b[p - 5] == '/';
-            const size_t pos = closing ? p - 6 : p - 5;
-            bool live = false; // whether an opening tag of this name may still count, here or later
-            for (const int e : names.table().entries(slot)) {
-                const auto ei = static_cast<size_t>(e);
-                const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
-                if (sectionState[s] == Search::Done) continue;
-                LocatedRange& r = found.entries[ei];
-                if (entryState[ei] == Search::Opening) {
-                    if (closing) continue;
-                    if (sectionState[s] == Search::Closing && pos >= found.sections[s].start && pos <= last) {
-                        r.start = pos + 6;
-                        entryState[ei] = Search::Closing;
-                        --wantOpening, ++wantClosing;
-                    } else {
-                        live = true;
-                    }
-                } else if (entryState[ei] == Search::Closing && closing && pos >= r.start) {
+    // A tag that counts moves a section or an entry on, so this runs a bounded number of times.
+    auto take = [&](size_t p, uint32_t key, bool closing) {
+        const int slot = names.find(key);
+        const size_t pos = closing ? p - 6 : p - 5;
+        for (const int e : names.entries(slot)) {
+            const auto ei = static_cast<size_t>(e);
+            const auto s = static_cast<size_t>(layout.entries[ei].sectionIndex);
+            if (sectionState[s] != Search::Closing) continue;
+            LocatedRange& r = found.entries[ei];
+            switch (entryState[ei]) {
+            case Search::Opening:
+                if (!closing && pos >= found.sections[s].start && pos <= last) {
+                    r.start = pos + 6;
+                    entryState[ei] = Search::Closing;
+                    live.change(entryTag(ei), Opening, -1);
+                    live.change(entryTag(ei), Closing, 1);
+                }
+                break;
+            case Search::Closing:
+                if (closing && pos >= r.start) {
                     r.length = pos - r.start;
                     r.closed = true;
+                    entryState[ei] = repeats ? Search::Again : Search::Done;
+                    live.change(entryTag(ei), Closing, -1);
+                    if (repeats) live.change(entryTag(ei), Opening, 1);
+                }
+                break;
+            case Search::Again:
+                if (!closing && pos >= r.start + r.length + 7 && pos <= last) {
+                    found.repeated[ei] = pos + 6;
                     entryState[ei] = Search::Done;
-                    --wantClosing;
+                    live.change(entryTag(ei), Opening, -1);
                 }
+                break;
+            case Search::Done:
+                break;
             }
-            if (const int si = names.table().section(slot); si >= 0) {
-                const auto i = static_cast<size_t>(si);
-                LocatedRange& r = found.sections[i];
-                if (!closing && sectionState[i] == Search::Opening) {
-                    if (pos <= last) {
-                        r.start = pos + 6;
-                        sectionState[i] = Search::Closing;
-                        --unopened;
-                        wantOpening += static_cast<size_t>(layout.sections[i].entryCount);
-                    } else {
-                        live = true;
-                    }
-                } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
-                    r.length = pos - r.start;
-                    r.closed = true;
-                    sectionState[i] = Search::Done;
-                    --sectionsLeft;
-                    forEntriesOf(i, [&](size_t e) {
-                        if (entryState[e] == Search::Opening) --wantOpening;
-                        if (entryState[e] == Search::Closing) --wantClosing;
-                    });
-                }
+        }
+        if (const int si = names.section(slot); si >= 0) {
+            const auto i = static_cast<size_t>(si);
+            LocatedRange& r = found.sections[i];
+            if (!closing && sectionState[i] == Search::Opening && pos <= last) {
+                r.start = pos + 6;
+                sectionState[i] = Search::Closing;
+                live.change(sectionName(i), Opening, -1);
+                live.change(sectionName(i), Closing, 1);
+                forEntriesOf(i, [&](size_t e) { live.change(entryTag(e), Opening, 1); });
+            } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
+                r.length = pos - r.start;
+                r.closed = true;
+                sectionState[i] = Search::Done;
+                --sectionsLeft;
+                live.change(sectionName(i), Closing, -1);
+                forEntriesOf(i, [&](size_t e) {
+                    if (entryState[e] == Search::Opening || entryState[e] == Search::Again)
+                        live.change(entryTag(e), Opening, -1);
+                    if (entryState[e] == Search::Closing) live.change(entryTag(e), Closing, -1);
+                });
             }
-            if (!closing && !live) filter.skip = key;
-            filter.openings = unopened != 0 || wantOpening != 0;
-            filter.openLead = wantOpening != 0 ? -1 : lead;
-            filter.closeLead = wantClosing != 0 ? -1 : lead;
-            return sectionsLeft != 0;
-        },
-        filter);
+        }
+        return sectionsLeft != 0;
+    };
+
+    const LiveTags::Lookup counts = live.lookup();
+    ScanTagEnds(b, L, last + 6, live.leads, live.widened, [&](size_t p) {
+        const uint32_t key = NameKey(b + p - 4);
+        const bool closing = b[p - 5] == '/';
+        if (!counts(key, closing)) [[likely]] {
+            if (!closing) live.leads.skip = key;
+            return true;
+        }
+        return take(p, key, closing);
+    });
 
     // A section without its trailer has the range (start, 0): an entry counts there only if its
     // opening tag stands right at the start, and then it has no closing tag.
@@ -387,7 +420,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
         const size_t start = found.sections[i].start;
         forEntriesOf(i, [&](size_t e) {
             found.entries[e] = {};
-            const std::string_view tag = TagText(layout.entries[e].tag);
+            if (repeats) found.repeated[e] = 0;
+            const std::string_view tag = entryTag(e);
             if (start <= last && b[start] == '[' && std::memcmp(b + start + 1, tag.data(), 4) == 0 &&
                 b[start + 5] == ']')
                 found.entries[e].start = start + 6;
@@ -395,6 +429,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L) {
     }
     return found;
 }
+
+namespace {
 
 // A section covers its opening tag through its trailer and the CR bytes written after it; without a
 // trailer only its opening tag.
@@ -571,8 +607,12 @@ bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t len
 }
 
 void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer) {
+    Parse(buffer, L, LocateAll(buffer, L), cfg, observer);
+}
+
+void Parse(const uint8_t* buffer, size_t L, const LocatedFile& found, DeviceConfig_t& cfg,
+           LoadObserver* observer) {
     SetDefaults(cfg);
-    const LocatedFile found = LocateAll(buffer, L);
     if (observer) ReportOutside(buffer, L, found.sections, *observer);
     ReadSections(buffer, found, cfg, observer);
 }

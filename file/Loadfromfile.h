@@ -21,6 +21,20 @@ struct LocatedRange {
 // "[/" name "]" starting no later than last, where last = min(a + b, L - 7).
 LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t a, size_t b);
 
+// The located range of every section and entry of FileLayout(), each exactly as LocateEntry gives it
+// (an entry within its section's range), found by one scan of the buffer.
+struct LocatedFile {
+    std::vector<LocatedRange> sections;
+    std::vector<LocatedRange> entries;
+    // Asked for with repeats: for an entry closed inside its closed section, the value start that
+    // LocateEntry gives for its tag from behind its closing tag to the section's trailer (0: none).
+    std::vector<size_t> repeated;
+};
+
+// Linear in L whatever the buffer holds: each byte is looked at once, and each tag costs one lookup
+// unless it moves a section or an entry on.
+LocatedFile LocateAll(const uint8_t* buffer, size_t L, bool repeats = false);
+
 // What the reader does, for `lirvctl check` and the like. Every method has an empty default.
 class LoadObserver {
 public:
@@ -46,6 +60,9 @@ bool ApplyEntryRule(const EntryInstance& entry, const uint8_t* value, size_t len
 // SetDefaults(cfg), then every section read in file order. Linear in L: the buffer is scanned for tags
 // once, whatever it holds. Does not show anything; the window's Open does that after.
 void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
+// The same with the ranges already located (LocateAll of the same buffer).
+void Parse(const uint8_t* buffer, size_t L, const LocatedFile& found, DeviceConfig_t& cfg,
+           LoadObserver* observer = nullptr);
 
 // Parse with every section and entry found by its own LocateEntry call; the same result, slower.
 void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);

@@ -361,4 +361,32 @@ TEST_F(RigResults, TheDeviceLeavingDuringASendIsAFailureNotAHang) {
                                                                                    lirv.reports.size())));
 }
 
+// Within one command the transport finds the controller again once it is back: every message before
+// the unplugging and from some point after it is accepted, each received as built, in order.
+TEST_F(RigResults, ControllerPluggedInAgainDuringACommandIsFoundAgain) {
+    const Scenario run = Run("replug");
+    unsigned messages = 0, accepted = 0, failed = 0;
+    ASSERT_EQ(std::sscanf(run.stdoutText.c_str(), "messages %u accepted %u failed %u", &messages, &accepted,
+                          &failed),
+              3)
+        << Describe(run);
+    EXPECT_EQ(run.status, 0) << Describe(run);
+    EXPECT_GT(failed, 0u);
+    std::vector<unsigned> indices;
+    const std::size_t list = run.stdoutText.find("accepted:");
+    ASSERT_NE(list, std::string::npos) << Describe(run);
+    std::istringstream in(run.stdoutText.substr(list + 9));
+    for (unsigned i = 0; in >> i;)
+        indices.push_back(i);
+    ASSERT_EQ(indices.size(), accepted);
+    ASSERT_GE(indices.size(), 30u);
+    for (unsigned i = 0; i < 10; ++i)
+        EXPECT_EQ(indices[i], i + 1) << "the first ten went before the unplugging";
+    const std::vector<Report> all = DisplayTabSends(values, static_cast<int>(messages));
+    std::vector<Report> want;
+    for (const unsigned i : indices)
+        want.push_back(all[i - 1]);
+    ExpectReports(DeviceOf("replug", "lirv").reports, want);
+}
+
 } // namespace

@@ -11,7 +11,7 @@ gadget_make lirv
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 "$SCRATCH/bench-lirv"; then
   "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
-    --benchmark_filter='^(floor_42_reports_open_handle|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held)/' >"$OUT/with-controller.txt" 2>&1
+    --benchmark_filter='^(floor_open_42_reports|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held|held_writes_42)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 # The whole command, process start and file included, for comparison.
@@ -39,19 +39,20 @@ others_stop
 awk '
   { if ($1 == "enumerate_all" && ("enumerate_all" in ms)) ms["enumerate_all_30"] = $2; else ms[$1] = $2 }
   END {
-    f = ms["floor_42_reports_open_handle"]; s = ms["send_all_tabs"]; n = ms["send_all_tabs_no_controller"]
-    if (f != "") printf "floor: 42 feature reports on one open handle   %10.1f ms\n", f
+    f = ms["floor_open_42_reports"]; s = ms["send_all_tabs"]; n = ms["send_all_tabs_no_controller"]
+    if (f != "") printf "floor: cold open, 42 feature reports, close    %10.1f ms\n", f
     if (s != "") printf "send of all tabs, controller + 4 others         %10.1f ms\n", s
-    if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 2)\n", s / f
+    if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 1.3)\n", s / f
     if (ms["enumerate_all"] != "") printf "  one hid_enumerate, 5 interfaces                %10.2f ms\n", ms["enumerate_all"]
     if (ms["transport_scan"] != "") printf "  one scan of the transport, 5 interfaces        %10.2f ms\n", ms["transport_scan"]
     if (ms["open_close"] != "") printf "  open and close of the controller               %10.2f ms\n", ms["open_close"]
     if (ms["open_read_strings_close"] != "") printf "  open, both strings, close of the controller    %10.2f ms\n", ms["open_read_strings_close"]
     if (ms["transport_scan_held"] != "") printf "  the same scan, controller held open meanwhile  %10.2f ms\n", ms["transport_scan_held"]
+    if (ms["held_writes_42"] != "") printf "  one scan and 42 writes, controller held       %10.2f ms\n", ms["held_writes_42"]
     if (ms["open_close_held"] != "") printf "  open and close, controller held open meanwhile%10.2f ms\n", ms["open_close_held"]
     if (ms["enumerate_all_30"] != "") printf "  one hid_enumerate, 30 interfaces               %10.2f ms\n", ms["enumerate_all_30"]
     for (i = 1; i <= 3; ++i) if (ms["lirvctl_send_" i] != "") printf "lirvctl send of all tabs, whole process, run %d  %10.1f ms\n", i, ms["lirvctl_send_" i]
-    if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 1000)\n", n
+    if (n != "") printf "send of all tabs, no controller, 30 others      %10.1f ms  (goal: at most 100)\n", n
     else print "send of all tabs, no controller, 30 others: no figure (see no-controller.txt)"
   }' "$RAW" >"$OUT/figures.txt"
 cat "$OUT/figures.txt" | sed 's/^/rig: /'

@@ -106,4 +106,9 @@ if [ -n "${RIG_PRESENCE:-}" ]; then
   detach lirv
 fi
 
+# The controller leaves the bus after the 10th report of one command and comes back 300 ms later.
+attach lirv 0 "$OUT/replug/lirv" --unbind-after 10 --rebind-after 300 --rebind-udc dummy_udc.0 &&
+  run_in "$OUT/replug" 120 "$RIG_REPLUG" 30
+detach lirv
+
 touch "$OUT/finished"

@@ -1,5 +1,5 @@
-// Speed of a send in the rig, beside the floor of the same boot: 42 feature reports on one handle
-// that is already open.
+// Speed of a send in the rig, beside the floor of the same boot: one cold open of the controller (the
+// kernel's USB HID driver settles for 50 ms on a first open), 42 feature reports on that handle, close.
 //   rig_bench [--figures=FILE] [benchmark flags]
 // FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time).
 #include "device/Sender_to_lirv.h"
@@ -20,29 +20,28 @@ namespace {
 std::string ControllerPath() {
     std::string path;
     hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
-    if (all && all->path)
-        path = all->path;
+    if (all && all->path) path = all->path;
     hid_free_enumeration(all);
     return path;
 }
 
 void Floor(benchmark::State& state) {
     const std::string path = ControllerPath();
-    hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
-    if (!h) {
-        state.SkipWithError("no controller to open");
-        return;
-    }
     uint8_t report[MessageSize + 1] = {};
     report[4] = MessageKindByte;
     for (auto _ : state) {
+        hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
+        if (!h) {
+            state.SkipWithError("no controller to open");
+            return;
+        }
         for (int i = 0; i < 42; ++i) {
             report[2] = static_cast<uint8_t>(i);
             if (hid_send_feature_report(h, report, sizeof report) != static_cast<int>(sizeof report))
                 state.SkipWithError("a feature report was refused");
         }
+        hid_close(h);
     }
-    hid_close(h);
 }
 
 // The parts of one message's cost: hidapi's listing of every HID interface, opening the controller.
@@ -71,8 +70,7 @@ void OpenClose(benchmark::State& state, bool strings, bool held) {
         }
         hid_close(h);
     }
-    if (keep)
-        hid_close(keep);
+    if (keep) hid_close(keep);
 }
 
 // One scan of the run's transport, as every message begins with.
@@ -81,8 +79,23 @@ void TransportScan(benchmark::State& state, bool held) {
     hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(LirvUsb().scan());
-    if (keep)
-        hid_close(keep);
+    if (keep) hid_close(keep);
+}
+
+// What a send costs without its walk: one scan inside a hold, then 42 writes, each opening and
+// closing the controller.
+void HeldWrites(benchmark::State& state) {
+    DataUSB_t message{};
+    for (auto _ : state) {
+        HIDLibrary<DataUSB_t>& transport = LirvUsb();
+        const HIDLibrary<DataUSB_t>::Hold hold(transport);
+        if (!transport.send(message)) {
+            state.SkipWithError("no controller");
+            break;
+        }
+        for (int i = 1; i < 42; ++i)
+            if (!transport.write(message)) state.SkipWithError("a write failed");
+    }
 }
 
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
@@ -93,12 +106,11 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
         const SendResult r = SendConfiguration(scope);
         if (r.ok != controllerExpected)
             state.SkipWithError(controllerExpected ? "the send failed" : "a controller accepted");
-        if (r.sent != 42)
-            state.SkipWithError("the send did not offer 42 messages");
+        if (r.sent != 42) state.SkipWithError("the send did not offer 42 messages");
     }
 }
 
-BENCHMARK(Floor)->Name("floor_42_reports_open_handle")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Floor)->Name("floor_open_42_reports")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 #define RIG_PART(name) Name(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
 BENCHMARK(EnumerateAll)->RIG_PART("enumerate_all");
 BENCHMARK_CAPTURE(OpenClose, plain, false, false)->RIG_PART("open_close");
@@ -106,6 +118,7 @@ BENCHMARK_CAPTURE(OpenClose, strings, true, false)->RIG_PART("open_read_strings_
 BENCHMARK_CAPTURE(OpenClose, plain_held, false, true)->RIG_PART("open_close_held");
 BENCHMARK_CAPTURE(TransportScan, plain, false)->RIG_PART("transport_scan");
 BENCHMARK_CAPTURE(TransportScan, held, true)->RIG_PART("transport_scan_held");
+BENCHMARK(HeldWrites)->RIG_PART("held_writes_42");
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
@@ -122,8 +135,7 @@ class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;
@@ -142,15 +154,13 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 2;
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     benchmark::Shutdown();
     if (!figures.empty()) {
         std::FILE* f = std::fopen(figures.c_str(), "a");
-        if (!f)
-            return 1;
+        if (!f) return 1;
         for (const auto& [name, ms] : recorder.milliseconds)
             std::fprintf(f, "%s %.3f\n", name.c_str(), ms);
         std::fclose(f);

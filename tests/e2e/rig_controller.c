@@ -1,14 +1,16 @@
 /* The controller's USB side for the rig: a FunctionFS HID function with one 41-byte feature report.
  *
  *   rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... [--refuse-every N]
- *                  [--unbind-after N --udc FILE]
+ *                  [--unbind-after N --udc FILE [--rebind-after MS --rebind-udc NAME]]
  *
  * DIR is a mounted functionfs instance. Every SET_REPORT is read in full before the host's control
  * transfer completes, so none is lost, and its bytes are appended to the record file as they came.
  * The log gets one line per control request. --refuse N stalls the N-th SET_REPORT (counted from 1)
  * instead of taking it; --refuse-every N stalls every N-th. --unbind-after N writes an empty line
  * to the gadget's UDC file once the N-th report is taken, so the device vanishes in the middle of a
- * send. SIGTERM ends the program. */
+ * send (it stalls every report from then on, as the unbind may take a while); with --rebind-after
+ * it writes NAME there MS milliseconds later, so the device comes back, as a controller unplugged
+ * and plugged in again, and takes reports again. SIGTERM ends the program. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #define MAX_REFUSED 16
@@ -95,7 +98,7 @@ static void on_term(int sig)
 static void usage(void)
 {
     fprintf(stderr, "usage: rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... "
-                    "[--refuse-every N] [--unbind-after N --udc FILE]\n");
+                    "[--refuse-every N] [--unbind-after N --udc FILE [--rebind-after MS --rebind-udc NAME]]\n");
     exit(2);
 }
 
@@ -114,24 +117,37 @@ static int write_all(int fd, const void *buf, size_t len)
     return 0;
 }
 
-static void unbind_in_background(const char *udc)
+static int write_udc(const char *udc, const char *text)
+{
+    int fd = open(udc, O_WRONLY);
+    if (fd < 0)
+        return -1;
+    int ok = write(fd, text, strlen(text)) == (ssize_t)strlen(text);
+    close(fd);
+    return ok ? 0 : -1;
+}
+
+static void unbind_in_background(const char *udc, long rebind_after_ms, const char *rebind_udc)
 {
     /* A child does it: the unbind waits for the function, and this process must keep serving ep0. */
     pid_t pid = fork();
     if (pid == 0) {
-        int fd = open(udc, O_WRONLY);
-        if (fd >= 0) {
-            if (write(fd, "\n", 1) != 1)
+        if (write_udc(udc, "\n") < 0)
+            _exit(1);
+        if (rebind_after_ms > 0) {
+            struct timespec pause = {rebind_after_ms / 1000, (rebind_after_ms % 1000) * 1000000L};
+            nanosleep(&pause, NULL);
+            if (write_udc(udc, rebind_udc) < 0)
                 _exit(1);
-            close(fd);
         }
-        _exit(fd >= 0 ? 0 : 1);
+        _exit(0);
     }
 }
 
 int main(int argc, char **argv)
 {
-    const char *ffs = NULL, *record = NULL, *logpath = NULL, *udc = NULL;
+    const char *ffs = NULL, *record = NULL, *logpath = NULL, *udc = NULL, *rebind_udc = NULL;
+    long rebind_after = 0;
     long refused[MAX_REFUSED];
     int refused_count = 0;
     long unbind_after = 0;
@@ -156,10 +172,14 @@ int main(int argc, char **argv)
             refuse_every = strtol(v, NULL, 10);
         else if (!strcmp(a, "--unbind-after"))
             unbind_after = strtol(v, NULL, 10);
+        else if (!strcmp(a, "--rebind-after"))
+            rebind_after = strtol(v, NULL, 10);
+        else if (!strcmp(a, "--rebind-udc"))
+            rebind_udc = v;
         else
             usage();
     }
-    if (!ffs || !record || !logpath || (unbind_after > 0 && !udc))
+    if (!ffs || !record || !logpath || (unbind_after > 0 && !udc) || (rebind_after > 0 && !rebind_udc))
         usage();
 
     struct sigaction sa;
@@ -213,6 +233,10 @@ int main(int argc, char **argv)
     long reports = 0; /* SET_REPORTs seen, taken or refused */
     long taken = 0;
     uint8_t buf[4096];
+    int shut = 0;
+    /* From the unbinding on, until the function is enabled again after its unbind, the device takes
+     * no report: the unbind itself may take longer than the rest of a send. */
+    int leaving = 0, unbound = 0;
     while (!stopping) {
         struct usb_functionfs_event events[4];
         ssize_t n = read(ep0, events, sizeof events);
@@ -225,15 +249,29 @@ int main(int argc, char **argv)
                 fprintf(log, "SETUP_CANCELLED\n");
                 continue;
             }
+            /* Unbound: with a rebind to come, wait for the function to be bound again. */
+            if (errno == ESHUTDOWN && rebind_after > 0) {
+                if (!shut)
+                    fprintf(log, "EP0_SHUTDOWN\n");
+                shut = 1;
+                struct timespec pause = {0, 5000000L};
+                nanosleep(&pause, NULL);
+                continue;
+            }
             fprintf(log, "EP0_READ_ERROR %s\n", strerror(errno));
             break;
         }
+        shut = 0;
         for (size_t k = 0; k < (size_t)n / sizeof events[0]; ++k) {
             const struct usb_functionfs_event *e = &events[k];
             if (e->type != FUNCTIONFS_SETUP) {
                 static const char *const names[] = {"BIND", "UNBIND", "ENABLE", "DISABLE",
                                                     "SETUP", "SUSPEND", "RESUME"};
                 fprintf(log, "%s\n", e->type < 7 ? names[e->type] : "EVENT");
+                if (e->type == FUNCTIONFS_UNBIND && leaving)
+                    unbound = 1;
+                if (e->type == FUNCTIONFS_ENABLE && unbound)
+                    leaving = unbound = 0;
                 continue;
             }
             const struct usb_ctrlrequest *c = &e->u.setup;
@@ -262,6 +300,11 @@ int main(int argc, char **argv)
                 continue;
             }
             ++reports;
+            if (leaving) {
+                (void)!write(ep0, buf, 0);
+                fprintf(log, "SET_REPORT %ld 0x%04x %u leaving\n", reports, value, length);
+                continue;
+            }
             int refuse = refuse_every > 0 && reports % refuse_every == 0;
             for (int r = 0; r < refused_count; ++r)
                 refuse |= refused[r] == reports;
@@ -288,7 +331,8 @@ int main(int argc, char **argv)
             fprintf(log, "SET_REPORT %ld 0x%04x %u taken %zd\n", reports, value, length, got);
             if (unbind_after > 0 && taken == unbind_after) {
                 fprintf(log, "UNBINDING\n");
-                unbind_in_background(udc);
+                leaving = 1;
+                unbind_in_background(udc, rebind_after, rebind_udc);
             }
         }
     }

@@ -99,6 +99,17 @@ TEST(WindowsHidBackend, ListsTheSystemsHidInterfacesAndReadsTheirStrings) {
     EXPECT_FALSE(error.empty());
 }
 
+// SetupAPI gives no event socket here: a Send scans afresh for every message, as the walk was made to.
+TEST(WindowsHidBackend, HasNoWatchSoEveryScanEnumerates) {
+    const std::unique_ptr<HidBackend> backend = MakeSystemHidBackend();
+    EXPECT_FALSE(backend->watch());
+    EXPECT_TRUE(backend->changed());
+    HIDLibrary<DataUSB_t> library(MakeWindowsHidBackend());
+    const HIDLibrary<DataUSB_t>::Hold hold(library);
+    EXPECT_EQ(library.scan(), WindowsHidInterfacePaths().size());
+    EXPECT_EQ(library.scan(), WindowsHidInterfacePaths().size());
+}
+
 TEST(WindowsHidBackend, TheWalkFindsNoControllerAndWritesNothing) {
     HIDLibrary<DataUSB_t> library(MakeWindowsHidBackend());
     ASSERT_TRUE(library.available());

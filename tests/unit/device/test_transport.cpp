@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +26,9 @@ struct ScriptedDevice {
 ScriptedDevice Controller(std::string path) {
     return {std::move(path), LirvVendorId, LirvProductId, L"Pelkramov-I.K. <LIRV>", L""};
 }
-ScriptedDevice Other(std::string path) { return {std::move(path), 0x046D, 0xC52B, L"Logitech", L"Receiver"}; }
+ScriptedDevice Other(std::string path) {
+    return {std::move(path), 0x046D, 0xC52B, L"Logitech", L"Receiver"};
+}
 
 struct Report {
     std::string path;
@@ -43,6 +46,21 @@ public:
     std::vector<Report> reports;
 
     bool available() const override { return up; }
+
+    // Whether this backend can watch, and the change it has to tell of next.
+    bool watchable = false;
+    bool watching = false;
+    bool change = false;
+    bool watch() override {
+        watching = watchable;
+        change = false;
+        return watching;
+    }
+    bool changed() override {
+        EXPECT_TRUE(watching) << "asked for changes without watching";
+        return std::exchange(change, false);
+    }
+    void unwatch() override { watching = false; }
 
     HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
         ++enumerations;
@@ -79,8 +97,7 @@ public:
 private:
     const ScriptedDevice* find(const std::string& path) const {
         for (const ScriptedDevice& d : devices)
-            if (d.path == path)
-                return &d;
+            if (d.path == path) return &d;
         return nullptr;
     }
     const ScriptedDevice& device(Handle h) const { return *find(openHandles.at(h)); }
@@ -182,7 +199,8 @@ TEST_F(Transport, DescriptionRule) {
 TEST_F(Transport, FirstMatchingCandidateReceivesTheMessage) {
     ScriptedDevice lookalike = Controller("/dev/hidraw1");
     lookalike.product = L"LIRV";
-    backend->devices = {Other("/dev/hidraw0"), lookalike, Controller("/dev/hidraw2"), Controller("/dev/hidraw3")};
+    backend->devices = {Other("/dev/hidraw0"), lookalike, Controller("/dev/hidraw2"),
+                        Controller("/dev/hidraw3")};
     ASSERT_TRUE(library->send(Message()));
     ASSERT_EQ(backend->reports.size(), 1u);
     EXPECT_EQ(backend->reports[0].path, "/dev/hidraw2");
@@ -229,7 +247,8 @@ TEST_F(Transport, WalkScansOnceMoreForEveryInterfaceBeyondTheCandidates) {
         backend->opens = 0;
         EXPECT_FALSE(library->send(Message()));
         // The first scan, then one for every position the candidate list does not reach.
-        EXPECT_EQ(backend->enumerations, 1 + c.others) << c.others << " others, " << c.candidates << " candidates";
+        EXPECT_EQ(backend->enumerations, 1 + c.others)
+            << c.others << " others, " << c.candidates << " candidates";
         EXPECT_EQ(backend->opens, c.candidates * backend->enumerations);
     }
     EXPECT_TRUE(backend->reports.empty());
@@ -265,8 +284,7 @@ TEST_F(Transport, NodeOfAGoneControllerTakenByAnotherDeviceReceivesNothing) {
         // hidraw numbers are reused: another device now answers at the controller's old node.
         backend->devices = {Other("/dev/hidraw0")};
         std::optional<HIDLibrary<DataUSB_t>::Hold> hold;
-        if (held)
-            hold.emplace(*library);
+        if (held) hold.emplace(*library);
         EXPECT_FALSE(library->send(Message())) << (held ? "held" : "not held");
         EXPECT_TRUE(backend->reports.empty());
         hold.reset();
@@ -303,6 +321,125 @@ TEST_F(Transport, HoldChangesNothingWithoutController) {
     EXPECT_TRUE(backend->openHandles.empty());
     EXPECT_TRUE(backend->reports.empty());
 }
+
+// Within one command a backend that watches for changes lets a scan give the one before; the
+// controller receives the same reports either way, each message opening and closing it.
+TEST_F(Transport, WatchedCommandEnumeratesOnceWhileNothingChanges) {
+    const struct {
+        bool watchable;
+        bool controller;
+        int enumerations; // for 42 messages beside 4 other interfaces
+    } cases[] = {{false, false, 42 * 5},
+                 {true, false, 1},
+                 {false, true, 42},
+                 {true, true, 1}}; // none selected before the first
+    std::vector<Report> reference;
+    for (const auto& c : cases) {
+        backend->watchable = c.watchable;
+        backend->devices.clear();
+        for (int i = 0; i < 4; ++i)
+            backend->devices.push_back(Other("/dev/hidraw" + std::to_string(i)));
+        if (c.controller) backend->devices.push_back(Controller("/dev/hidraw7"));
+        backend->enumerations = 0;
+        backend->opens = 0;
+        backend->reports.clear();
+        {
+            const HIDLibrary<DataUSB_t>::Hold hold(*library);
+            EXPECT_EQ(backend->watching, c.watchable);
+            for (int i = 0; i < 42; ++i) {
+                DataUSB_t m = Message();
+                reinterpret_cast<uint8_t*>(&m)[1] = static_cast<uint8_t>(i);
+                EXPECT_EQ(library->send(m), c.controller);
+            }
+        }
+        EXPECT_FALSE(backend->watching) << "the watch ends with the command";
+        EXPECT_EQ(backend->enumerations, c.enumerations) << c.watchable << c.controller;
+        if (!c.controller) {
+            EXPECT_TRUE(backend->reports.empty());
+            continue;
+        }
+        // One open per message, one for the held handle, and one description read per enumeration.
+        EXPECT_EQ(backend->opens, 42 + 1 + c.enumerations);
+        ASSERT_EQ(backend->reports.size(), 42u);
+        if (reference.empty()) reference = backend->reports;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            EXPECT_EQ(backend->reports[i].path, reference[i].path);
+            EXPECT_EQ(backend->reports[i].bytes, reference[i].bytes) << "message " << i;
+        }
+    }
+
+    // Outside a command every scan enumerates, watching or not.
+    backend->enumerations = 0;
+    EXPECT_TRUE(library->send(Message()));
+    EXPECT_TRUE(library->send(Message()));
+    EXPECT_EQ(backend->enumerations, 2);
+}
+
+// What makes the next scan enumerate again during a watched command.
+TEST_F(Transport, WatchedCommandEnumeratesAgainAfterAChangeOrAFailure) {
+    backend->watchable = true;
+    const HIDLibrary<DataUSB_t>::Hold hold(*library);
+
+    // A change told by the backend: the controller went, then came back at another node.
+    backend->devices = {Other("/dev/hidraw0"), Controller("/dev/hidraw1")};
+    ASSERT_TRUE(library->send(Message()));
+    backend->devices = {Other("/dev/hidraw0")};
+    backend->change = true;
+    EXPECT_FALSE(library->send(Message()));
+    backend->devices = {Other("/dev/hidraw0"), Controller("/dev/hidraw2")};
+    backend->change = true;
+    backend->reports.clear();
+    ASSERT_TRUE(library->send(Message()));
+    ASSERT_EQ(backend->reports.size(), 1u);
+    EXPECT_EQ(backend->reports[0].path, "/dev/hidraw2");
+
+    // Gone without a word from the backend: the write cannot open it, and the next scan looks again.
+    backend->devices = {Other("/dev/hidraw0")};
+    backend->enumerations = 0;
+    EXPECT_FALSE(library->send(Message()));
+    EXPECT_EQ(backend->enumerations, 0) << "the scan before gave the controller";
+    backend->devices = {Other("/dev/hidraw0"), Controller("/dev/hidraw3")};
+    backend->reports.clear();
+    ASSERT_TRUE(library->send(Message()));
+    EXPECT_EQ(backend->enumerations, 1);
+    ASSERT_EQ(backend->reports.size(), 1u);
+    EXPECT_EQ(backend->reports[0].path, "/dev/hidraw3");
+    EXPECT_EQ(backend->openHandles.size(), 1u) << "the handle held on the gone node was given up";
+    EXPECT_EQ(backend->openHandles.begin()->second, "/dev/hidraw3");
+
+    // A refused report: the next scan enumerates, the report after it is written as ever.
+    backend->devices[1].accepts = false;
+    backend->enumerations = 0;
+    EXPECT_FALSE(library->send(Message()));
+    backend->devices[1].accepts = true;
+    EXPECT_TRUE(library->send(Message()));
+    EXPECT_TRUE(library->send(Message()));
+    EXPECT_EQ(backend->enumerations, 1);
+
+    // A candidate that could not be opened is looked at again by every scan.
+    ScriptedDevice locked = Controller("/dev/hidraw4");
+    locked.openable = false;
+    backend->devices = {locked};
+    backend->change = true;
+    backend->enumerations = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(library->send(Message()));
+    EXPECT_EQ(backend->enumerations, 3);
+    backend->devices[0].openable = true;
+    EXPECT_TRUE(library->send(Message()));
+}
+
+#if !defined(_WIN32)
+// The hidapi backend's watch is the kernel's event socket: it opens for a command and tells of no
+// change while no HID device comes or goes.
+TEST(HidapiBackend, WatchesTheKernelsDeviceEvents) {
+    const std::unique_ptr<HidBackend> backend = MakeHidapiBackend();
+    ASSERT_TRUE(backend->watch()) << "no netlink socket for kernel device events";
+    backend->enumerate(LirvVendorId, LirvProductId);
+    backend->unwatch();
+    EXPECT_TRUE(backend->changed()) << "without a watch every scan must enumerate";
+}
+#endif
 
 TEST(HidDeviceName, KernelNamesGiveBusAndIds) {
     const auto usb = ParseHidDeviceName("0003:0912:A077.0001");

@@ -589,4 +589,119 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
     }
 }
 
+// What LocateAll must give, from one LocateEntry call per range: the reference the scan is held to.
+LocatedFile LocateByEntry(const Bytes& file) {
+    const Layout& layout = FileLayout();
+    LocatedFile want;
+    want.repeated.assign(layout.entries.size(), 0);
+    for (const SectionInstance& s : layout.sections)
+        want.sections.push_back(LocateEntry(file.data(), file.size(), TagText(s.name), 0, file.size()));
+    for (size_t i = 0; i < layout.entries.size(); ++i) {
+        const EntryInstance& e = layout.entries[i];
+        const LocatedRange& s = want.sections[static_cast<size_t>(e.sectionIndex)];
+        want.entries.push_back(
+            s.start == 0 ? LocatedRange{}
+                         : LocateEntry(file.data(), file.size(), TagText(e.tag), s.start, s.length));
+        const LocatedRange& first = want.entries.back();
+        const size_t end = s.start + s.length, after = first.start + first.length + 7;
+        if (s.closed && first.closed && after <= end)
+            want.repeated[i] =
+                LocateEntry(file.data(), file.size(), TagText(e.tag), after, end - after).start;
+    }
+    return want;
+}
+
+void ExpectLocatedAsByEntry(const Bytes& file, const std::string& what) {
+    const Layout& layout = FileLayout();
+    const LocatedFile want = LocateByEntry(file);
+    const LocatedFile got = LocateAll(file.data(), file.size(), true);
+    const LocatedFile plain = LocateAll(file.data(), file.size());
+    auto same = [](const LocatedRange& a, const LocatedRange& b) {
+        return a.start == b.start && a.length == b.length && a.closed == b.closed;
+    };
+    for (size_t i = 0; i < layout.sections.size(); ++i)
+        ASSERT_TRUE(same(got.sections[i], want.sections[i]) && same(plain.sections[i], want.sections[i]))
+            << what << ": section " << TagText(layout.sections[i].name) << " at " << got.sections[i].start
+            << "+" << got.sections[i].length << ", expected " << want.sections[i].start << "+"
+            << want.sections[i].length;
+    for (size_t i = 0; i < layout.entries.size(); ++i) {
+        const std::string name =
+            std::string(TagText(layout.sections[static_cast<size_t>(layout.entries[i].sectionIndex)].name)) +
+            "." + std::string(TagText(layout.entries[i].tag));
+        ASSERT_TRUE(same(got.entries[i], want.entries[i]) && same(plain.entries[i], want.entries[i]))
+            << what << ": " << name << " at " << got.entries[i].start << "+" << got.entries[i].length
+            << ", expected " << want.entries[i].start << "+" << want.entries[i].length;
+        ASSERT_EQ(got.repeated[i], want.repeated[i]) << what << ": " << name << " given again";
+    }
+}
+
+// Runs of tags built to make a scan look at the same bytes again and again, small enough for the
+// reference, and random mixtures of all tags with other bytes.
+TEST(LocateAll, FindsWhatLocateEntryFinds) {
+    const Layout& layout = FileLayout();
+    auto opening = [](std::string_view name) { return B("[") + B(name) + B("]"); };
+    auto closing = [](std::string_view name) { return B("[/") + B(name) + B("]"); };
+    auto nearMiss = [](std::string_view name) {
+        std::string n(name);
+        n[3] = static_cast<char>(n[3] ^ 1);
+        return n;
+    };
+    Bytes allOpened, cycle, cycleClosings, nearMisses, pairs, sectionsThenEntries;
+    for (const SectionInstance& s : layout.sections) {
+        allOpened = allOpened + opening(TagText(s.name));
+        cycle = cycle + opening(TagText(layout.sections[0].name)) + opening(TagText(s.name));
+        cycleClosings = cycleClosings + opening(TagText(s.name)) +
+                        closing(TagText(layout.entries[static_cast<size_t>(s.firstEntry)].tag));
+        nearMisses = nearMisses + opening(nearMiss(TagText(s.name))) + closing(nearMiss(TagText(s.name)));
+    }
+    for (const EntryInstance& e : layout.entries) {
+        pairs = pairs + opening(TagText(e.tag)) + B("\x01\x02") + closing(TagText(e.tag));
+        nearMisses = nearMisses + opening(nearMiss(TagText(e.tag))) + closing(nearMiss(TagText(e.tag)));
+        sectionsThenEntries = sectionsThenEntries + opening(TagText(e.tag));
+    }
+    Bytes trailers;
+    for (const SectionInstance& s : layout.sections)
+        trailers = trailers + closing(TagText(s.name));
+    const Bytes good = Savetofile(EveryFieldChanged());
+    const std::vector<std::pair<std::string, Bytes>> kinds = {
+        {"one section's opening before each other's", Repeated(cycle, 20)},
+        {"section openings with entry closings", Repeated(cycleClosings, 20)},
+        {"near-miss names in open sections", allOpened + Repeated(nearMisses, 3)},
+        {"all sections opened, then tag pairs", allOpened + Repeated(pairs, 3)},
+        {"tag pairs, then all sections, trailers at the end",
+         Repeated(pairs, 2) + allOpened + Repeated(pairs, 2) + trailers},
+        {"entries first, sections spanning them",
+         sectionsThenEntries + allOpened + sectionsThenEntries + pairs + trailers + pairs},
+        {"a written file twice", good + good},
+        {"a written file inside open sections", allOpened + good + trailers},
+    };
+    for (const auto& [what, file] : kinds) {
+        ExpectLocatedAsByEntry(file, what);
+        // Cut short, so that tags stand at the very end of the buffer.
+        for (size_t cut = 1; cut <= 8; ++cut)
+            ExpectLocatedAsByEntry(Bytes(file.begin(), file.end() - static_cast<long>(cut)), what + " cut");
+        if (testing::Test::HasFatalFailure()) return;
+    }
+
+    std::vector<Bytes> pieces = {B("["), B("]"), B("[/"), B("\r"), B("xy"), B("\x00\x01")};
+    for (const SectionInstance& s : layout.sections)
+        pieces.insert(pieces.end(), {opening(TagText(s.name)), closing(TagText(s.name))});
+    for (const EntryInstance& e : layout.entries)
+        pieces.insert(pieces.end(), {opening(TagText(e.tag)), closing(TagText(e.tag))});
+    std::mt19937 rng(4321);
+    for (int round = 0; round < 300; ++round) {
+        Bytes file;
+        const size_t target = rng() % 6000;
+        // A few sections make up most of a round, so that their entries meet again and again.
+        const size_t narrow = 2 + rng() % 6, offset = rng() % (pieces.size() - narrow);
+        while (file.size() < target) {
+            const size_t k = rng() % 3 == 0 ? rng() % pieces.size()
+                                            : (rng() % 2 == 0 ? offset + rng() % narrow : rng() % 6);
+            file = file + pieces[k];
+        }
+        ExpectLocatedAsByEntry(file, "round " + std::to_string(round));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
 } // namespace
