@@ -8,6 +8,8 @@
 #include "cli/Command.h"
 #include "device/Hid_windows.h"
 
+#include <windows.h>
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -26,6 +28,16 @@ std::optional<std::pair<uint16_t, uint16_t>> IdsOf(const std::string& path) {
         std::from_chars(path.data() + p + 5, path.data() + p + 9, product, 16).ec != std::errc())
         return std::nullopt;
     return std::make_pair(vendor, product);
+}
+
+// The interfaces present once the system has brought any up (see the test below).
+std::vector<std::string> PresentInterfaces() {
+    std::vector<std::string> paths = WindowsHidInterfacePaths();
+    for (int i = 0; i < 300 && paths.empty(); ++i) {
+        Sleep(100);
+        paths = WindowsHidInterfacePaths();
+    }
+    return paths;
 }
 
 TEST(WindowsHidPathRule, OnlyTheLowerCaseIdTextOfTheseIdsMakesACandidate) {
@@ -56,7 +68,7 @@ TEST(WindowsHidPathRule, OnlyTheLowerCaseIdTextOfTheseIdsMakesACandidate) {
 TEST(WindowsHidBackend, ListsTheSystemsHidInterfacesAndReadsTheirStrings) {
     const std::unique_ptr<HidBackend> backend = MakeWindowsHidBackend();
     ASSERT_TRUE(backend->available()) << "HID.DLL or one of its entry points is missing";
-    const std::vector<std::string> paths = WindowsHidInterfacePaths();
+    const std::vector<std::string> paths = PresentInterfaces();
     ASSERT_FALSE(paths.empty()) << "no HID interface at all: Wine provides a mouse and a keyboard";
 
     // Every interface counts; none is the controller.
@@ -104,6 +116,7 @@ TEST(WindowsHidBackend, HasNoWatchSoEveryScanEnumerates) {
     const std::unique_ptr<HidBackend> backend = MakeSystemHidBackend();
     EXPECT_FALSE(backend->watch());
     EXPECT_TRUE(backend->changed());
+    ASSERT_FALSE(PresentInterfaces().empty());
     HIDLibrary<DataUSB_t> library(MakeWindowsHidBackend());
     const HIDLibrary<DataUSB_t>::Hold hold(library);
     EXPECT_EQ(library.scan(), WindowsHidInterfacePaths().size());
@@ -111,6 +124,7 @@ TEST(WindowsHidBackend, HasNoWatchSoEveryScanEnumerates) {
 }
 
 TEST(WindowsHidBackend, TheWalkFindsNoControllerAndWritesNothing) {
+    ASSERT_FALSE(PresentInterfaces().empty());
     HIDLibrary<DataUSB_t> library(MakeWindowsHidBackend());
     ASSERT_TRUE(library.available());
     const unsigned n = library.scan();
@@ -123,7 +137,7 @@ TEST(WindowsHidBackend, TheWalkFindsNoControllerAndWritesNothing) {
 
 TEST(WindowsHidBackend, LirvctlDevicesSaysNoControllerIsAttached) {
     EnsureCoreApplication();
-    const size_t n = WindowsHidInterfacePaths().size();
+    const size_t n = PresentInterfaces().size();
     const Outcome r = RunInProcess({QStringLiteral("devices")});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out,
