@@ -5,6 +5,8 @@
 #include "convert/SensorId.h"
 #include "device/Sender_to_lirv.h"
 #include "file/FileAccess.h"
+#include "file/LoadBack.h"
+#include "file/Tegi.h"
 
 #include <cstring>
 #include <string>
@@ -52,9 +54,9 @@ bool KindsOfGroup(uint8_t group, std::vector<Identified>& kinds) {
     return !kinds.empty();
 }
 
-bool ItemMatches(const MessageItem& entry, const uint8_t* item) {
+bool ItemMatches(const Identified& id, const MessageItem& entry, const uint8_t* item) {
     if (item[0] != entry.length || item[1] != entry.parameter) return false;
-    return !entry.levelNumber || item[2] == entry.element + 1;
+    return !entry.levelNumber || item[2] == ItemEntry(*id.table, entry, id.unit)->entryItem;
 }
 
 std::string WhatItIs(const Identified& id) {
@@ -64,39 +66,41 @@ std::string WhatItIs(const Identified& id) {
     return text;
 }
 
-std::string FieldName(const MessageItem& entry, unsigned unit) {
-    std::string section(FieldSection(entry.field));
-    std::string tag(FieldTag(entry.field));
-    if (section == "BOTx" || section == "BDOx") section.back() = static_cast<char>('1' + unit);
-    if (section == "BDIx") section.back() = static_cast<char>('1' + entry.element);
-    if (tag == "romx" || tag == "heux") tag.back() = static_cast<char>('1' + entry.element);
-    return section + " " + tag;
+std::string FieldName(const Identified& id, const MessageItem& entry) {
+    return EntryLabel(*ItemEntry(*id.table, entry, id.unit));
 }
 
-bool IsSecret(Field field) {
-    return field == Field::mqpw || field == Field::mqpm;
+bool IsSecret(const EntryInstance& field) {
+    return TagText(field.tag) == "mqpw" || TagText(field.tag) == "mqpm";
 }
 
-std::string ValueText(const MessageItem& entry, const uint8_t* value, size_t width, bool withSecrets) {
+std::string ValueText(const Identified& id, const MessageItem& entry, const uint8_t* value, size_t width,
+                      bool withSecrets) {
+    const EntryInstance& field = *ItemEntry(*id.table, entry, id.unit);
     if (entry.levelNumber) {
         const uint16_t level = static_cast<uint16_t>(value[1] | value[2] << 8);
         return "level " + std::to_string(value[0]) + ", " + IntegerText(level);
     }
-    if (entry.field == Field::romx) return SensorIdToText(value);
-    if (FieldIsText(entry.field)) {
-        if (IsSecret(entry.field) && !withSecrets) return "********";
+    switch (field.entry->kind) {
+    case FieldKind::SensorId:
+        return SensorIdToText(value);
+    case FieldKind::Name:
+    case FieldKind::Text: {
+        if (IsSecret(field) && !withSecrets) return "********";
         // Names keep all their bytes, blanks included; the network texts end at their first zero.
-        const bool name = entry.field == Field::nma1 || entry.field == Field::nma2 ||
-                          entry.field == Field::nma3 || entry.field == Field::nma4;
         std::string text(1, '"');
-        text += EscapeForDisplay(name ? Cp1251ToUtf8(value, width) : Cp1251FieldToUtf8(value, width));
+        text += EscapeForDisplay(field.entry->kind == FieldKind::Name ? Cp1251ToUtf8(value, width)
+                                                                      : Cp1251FieldToUtf8(value, width));
         text += '"';
         return text;
     }
-    int64_t number = width == 1 ? value[0] : value[0] | value[1] << 8;
-    if (entry.field == Field::heof) number = static_cast<int16_t>(number);
-    if (entry.field == Field::psot) number = static_cast<int8_t>(number);
-    return IntegerText(number);
+    case FieldKind::Signed:
+        return IntegerText(width == 1 ? int64_t{static_cast<int8_t>(value[0])}
+                                      : int64_t{static_cast<int16_t>(value[0] | value[1] << 8)});
+    case FieldKind::Unsigned:
+        break;
+    }
+    return IntegerText(width == 1 ? value[0] : value[0] | value[1] << 8);
 }
 
 // Walks the items of a message of a known kind; returns true when every item fits.
@@ -119,7 +123,7 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
         }
         size_t match = entries.size();
         for (size_t i = 0; i < entries.size(); ++i)
-            if (ItemMatches(entries[i], item)) {
+            if (ItemMatches(id, entries[i], item)) {
                 match = i;
                 break;
             }
@@ -128,7 +132,7 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
             if (match == entries.size())
                 out << ", length " << unsigned(length) << " is not an item of " << id.table->name;
             else
-                out << " (" << FieldName(entries[match], id.unit) << ") again";
+                out << " (" << FieldName(id, entries[match]) << ") again";
             if (!withSecrets) {
                 // Behind an item that does not fit, lengths and parameters may be a password's bytes.
                 out << "; the rest is not decoded: " << Masked(offset + 2) << "\n";
@@ -139,8 +143,8 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
             fits = false;
         } else {
             seen[match] = true;
-            out << "  parameter " << unsigned(item[1]) << ": " << FieldName(entries[match], id.unit) << " = "
-                << ValueText(entries[match], item + 2, length - 2, withSecrets) << "\n";
+            out << "  parameter " << unsigned(item[1]) << ": " << FieldName(id, entries[match]) << " = "
+                << ValueText(id, entries[match], item + 2, length - 2, withSecrets) << "\n";
         }
         offset += length;
     }
@@ -152,7 +156,7 @@ bool DescribeItems(const uint8_t* message, const Identified& id, bool withSecret
     for (size_t i = 0; i < entries.size(); ++i) {
         if (seen[i] || (entries[i].voltmeterOnly && !voltmeterSent)) continue;
         out << "  ! missing: parameter " << unsigned(entries[i].parameter) << " ("
-            << FieldName(entries[i], id.unit) << ")\n";
+            << FieldName(id, entries[i]) << ")\n";
         fits = false;
     }
     return fits;
@@ -196,7 +200,8 @@ bool DescribeMessage(const uint8_t* message, bool withSecrets, std::ostream& out
     if (KindsOfGroup(group, kinds)) {
         // Within a group the kinds differ in their first item.
         for (const Identified& candidate : kinds)
-            if (!candidate.table->items.empty() && ItemMatches(candidate.table->items[0], message + 5)) {
+            if (!candidate.table->items.empty() &&
+                ItemMatches(candidate, candidate.table->items[0], message + 5)) {
                 id = candidate;
                 break;
             }

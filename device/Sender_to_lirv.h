@@ -1,6 +1,7 @@
 // The configuration messages to the controller, one table per message kind, and the send driver.
 #pragma once
 
+#include "file/Tegi.h"
 #include "model/Def_global.h"
 
 #include <cstddef>
@@ -35,55 +36,45 @@ extern DataUSB_t DataUSB;
 // Advances the counter (65535 is followed by 1, never 0) and returns the new value.
 uint16_t AdvanceMessageNumber(uint16_t& number);
 
-// Every record field that a message carries; pshi/pslo exist in two sections.
-enum class Field : uint8_t {
-    coun, chku, chni, chve, chde, cha1, cha2, cha3, cha4, romx, nma1, nma2, nma3, nma4,
-    fstk, fstc, fstd, fsdi, fsti, fsno, fsui, fsp1, fsa1, fsa2, fsa3, fsa4,
-    hedi, hedu, hevn, hetu, hete, hepw, heno, heux, hemf, heof,
-    dico, dicu,
-    otkf, otst, otsm, oper, obes, omis, odos, osrv, ocvn, ospc, ostc, ospd, ostd, omeo, opct, optm,
-    optk, opcg, opdi, opsd, oton, otof, onva, onvo, ordo,
-    doch, dotn, dotf, doty, dooc, dost,
-    dity,
-    pron, prfc, prfp,
-    pst1, pshi_BPSK, pslo_BPSK, psnk, psot, psfx, psty, pshi_BPSA, pslo_BPSA,
-    pdso, pdus, pdkp, pdki, pdkd, pdpd, pdmx, pdmn, pdse, pdmd,
-    mqlw, mqpw, mqpt, mqlm, mqpm, mqsr,
-};
-
-// The four-letter file tag of a field ("pshi" for both pressure sensors).
-std::string_view FieldTag(Field field);
-// The section tag; "BOTx" and "BDOx" for the stage and output fields, whose unit the message names.
-std::string_view FieldSection(Field field);
-// True for the fields that travel as their bytes (names, network texts); numbers travel little-endian.
-bool FieldIsText(Field field);
-
-// Where a field lies in a record: `unit` is the stage or output index, `element` the channel,
-// level or input index. Numbers are held in the host's byte order, at their record width.
-std::span<const uint8_t> FieldBytes(const DeviceConfig_t& cfg, Field field, unsigned unit, unsigned element);
-std::span<uint8_t> FieldBytes(DeviceConfig_t& cfg, Field field, unsigned unit, unsigned element);
-
+// One item of a message: its length and parameter number and the file-layout entry whose bytes it
+// carries, named as the file names it. The value is the entry's least significant `length - 2` bytes
+// (less the level number); numbers are little-endian as the record holds them.
 struct MessageItem {
-    uint8_t length;    // whole item: length byte, parameter byte and value
+    uint8_t length; // whole item: length byte, parameter byte and value
     uint8_t parameter;
-    Field field;
-    uint8_t element = 0;          // channel, level or input index of an indexed field
-    bool levelNumber = false;     // value is the level number (element + 1), then the field
-    bool voltmeterOnly = false;   // written only when the voltmeter pair goes
+    std::string_view section;   // "BHEA", "BDI2"; "BOTx" and "BDOx" take the stage or output of the message
+    std::string_view tag;       // "hete", "rom3", "heu8": the numbered families with their digit
+    bool levelNumber = false;   // value is the level number of the heux entry, then the entry
+    bool narrower = false;      // carries fewer bytes than the file keeps of the field
+    bool voltmeterOnly = false; // written only when the voltmeter pair goes
 };
+
+// The value bytes of an item: its length less the length and parameter bytes and the level number.
+constexpr std::size_t ValueWidth(const MessageItem& item) {
+    return item.length - 2u - (item.levelNumber ? 1u : 0u);
+}
 
 enum class MessageKind : uint8_t {
-    Channels1, Channels2, Channels3, ChannelNames,
-    Stop1, Stop2,
-    HeaterLevels, Heater,
+    Channels1,
+    Channels2,
+    Channels3,
+    ChannelNames,
+    Stop1,
+    Stop2,
+    HeaterLevels,
+    Heater,
     Display,
-    Stage1, Stage2, Stage3,
+    Stage1,
+    Stage2,
+    Stage3,
     Output,
     Inputs,
     Pump,
     Pressure,
     Pid,
-    Network1, Network2, Network3,
+    Network1,
+    Network2,
+    Network3,
 };
 inline constexpr std::size_t MessageKindCount = 20;
 
@@ -97,7 +88,7 @@ struct MessageTable {
     MessageKind kind;
     std::string_view name; // "channels message 1", "stage message 2", ...
     GroupRule rule;
-    uint8_t group;         // the fixed group, or the group of index 0
+    uint8_t group; // the fixed group, or the group of index 0
     std::span<const MessageItem> items;
 };
 
@@ -108,6 +99,9 @@ const MessageTable& TableOf(MessageKind kind);
 uint8_t MessageGroup(const MessageTable& table, unsigned unit);
 // How many units a kind exists for: 8 stages, 2 outputs, otherwise 1.
 unsigned UnitCount(const MessageTable& table);
+// The file-layout entry an item of `table` carries for stage/output index `unit`; nullptr when the
+// table names none (the tables are checked to name one for every unit).
+const EntryInstance* ItemEntry(const MessageTable& table, const MessageItem& item, unsigned unit);
 
 // Fills `out` with one message of `kind`: advances `number`, zeroes all 41 bytes, writes the header
 // and the items. `unit` is the stage index 0..7 or output index 0..1.
@@ -158,14 +152,14 @@ std::vector<PlannedMessage> MessagesOfScope(const SendScope& scope);
 std::string MessageLabel(const PlannedMessage& message);
 
 struct MessageOutcome {
-    unsigned ordinal;      // 1-based position in the send
-    uint16_t number;       // message number it carried
+    unsigned ordinal; // 1-based position in the send
+    uint16_t number;  // message number it carried
     PlannedMessage message;
 };
 
 struct SendResult {
-    bool ok = true;        // every message accepted
-    unsigned sent = 0;     // messages built and offered
+    bool ok = true;    // every message accepted
+    unsigned sent = 0; // messages built and offered
     unsigned accepted = 0;
     std::vector<MessageOutcome> failed;
 };

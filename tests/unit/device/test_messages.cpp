@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,8 +26,7 @@ Bytes Golden(std::initializer_list<int> listed) {
     EXPECT_LE(listed.size(), MessageSize);
     std::size_t i = 0;
     for (int v : listed)
-        if (i < MessageSize)
-            b[i++] = static_cast<uint8_t>(v);
+        if (i < MessageSize) b[i++] = static_cast<uint8_t>(v);
     return b;
 }
 
@@ -50,6 +52,8 @@ DeviceConfig_t HeaterConfig() {
     return cfg;
 }
 
+// The messages below stand one item a line, as the tables list them.
+// clang-format off
 TEST(Messages, HeaterMessageWithoutVoltmeterPairEndsAfterLevelEight) {
     const DeviceConfig_t cfg = HeaterConfig();
     uint16_t number = 0x1233;
@@ -279,12 +283,12 @@ TEST(Messages, ShortMessageAfterLongOneLeavesOnlyZerosBehindIt) {
     EXPECT_EQ(Of(DataUSB), Golden({0, 4, 0, 1, 4, 3, 0, 7, 3, 1, 0x03}));
 }
 
+// clang-format on
+
 TEST(Messages, NumberAdvancesForEveryMessageAndSkipsZero) {
     const DeviceConfig_t cfg = Blank();
     uint16_t number = 65533;
-    const struct {
-        uint8_t lo, hi;
-    } expected[] = {{0xFE, 0xFF}, {0xFF, 0xFF}, {0x01, 0x00}, {0x02, 0x00}};
+    const struct { uint8_t lo, hi; } expected[] = {{0xFE, 0xFF}, {0xFF, 0xFF}, {0x01, 0x00}, {0x02, 0x00}};
     for (const auto& e : expected) {
         const Bytes b = Of(BuildInputs(number, cfg));
         EXPECT_EQ(b[1], e.lo);
@@ -311,22 +315,122 @@ TEST(Messages, NumberingCarriesOnAcrossSends) {
     EXPECT_EQ(seen, (std::vector<uint16_t>{65535, 1, 2}));
 }
 
-TEST(Messages, TablesNameEveryKindAndField) {
+TEST(Messages, EveryTableNamesAFieldOfTheFileLayoutForEveryUnit) {
     ASSERT_EQ(MessageTables().size(), MessageKindCount);
     for (const MessageTable& t : MessageTables()) {
         EXPECT_EQ(&TableOf(t.kind), &t);
         EXPECT_FALSE(t.name.empty());
-        for (const MessageItem& item : t.items) {
-            EXPECT_EQ(FieldTag(item.field).size(), 4u) << t.name;
-            EXPECT_EQ(FieldSection(item.field).size(), 4u) << t.name;
-            const std::size_t width = item.length - 2u - (item.levelNumber ? 1u : 0u);
-            // A field is never carried wider than the record holds it.
-            EXPECT_LE(width, FieldBytes(Blank(), item.field, 0, item.element).size())
-                << t.name << " " << FieldTag(item.field);
+        for (unsigned unit = 0; unit < UnitCount(t); ++unit) {
+            for (const MessageItem& item : t.items) {
+                const EntryInstance* entry = ItemEntry(t, item, unit);
+                ASSERT_NE(entry, nullptr) << t.name << " " << item.section << " " << item.tag;
+                const std::size_t width = ValueWidth(item);
+                // The file's width, unless the item says it carries only the low byte.
+                if (item.narrower)
+                    EXPECT_LT(width, entry->entry->width) << t.name << " " << item.tag;
+                else
+                    EXPECT_EQ(width, entry->entry->width) << t.name << " " << item.tag;
+                EXPECT_LE(width, entry->entry->size) << t.name << " " << item.tag;
+            }
         }
     }
-    EXPECT_EQ(FieldTag(Field::pshi_BPSA), "pshi");
-    EXPECT_EQ(FieldSection(Field::pshi_BPSA), "BPSA");
+}
+
+// Which section of the record each group's items read, the stage or output one by the unit.
+TEST(Messages, EveryGroupReadsItsOwnSection) {
+    const struct {
+        uint8_t group;
+        std::vector<std::string> sections;
+    } cases[] = {
+        {1, {"BTCH"}},
+        {2, {"BFST"}},
+        {3, {"BHEA"}},
+        {4, {"BDIS"}},
+        {5, {"BDO1"}},
+        {6, {"BDO2"}},
+        {7, {"BDI1", "BDI2", "BDI3"}},
+        {8, {"BPER"}},
+        {9, {"BPSK", "BPSA"}},
+        {10, {"BPID"}},
+        {11, {"BMQT"}},
+        {128, {"BOT1"}},
+        {135, {"BOT8"}},
+    };
+    for (const auto& c : cases) {
+        bool any = false;
+        for (const MessageTable& t : MessageTables())
+            for (unsigned unit = 0; unit < UnitCount(t); ++unit) {
+                if (MessageGroup(t, unit) != c.group) continue;
+                any = true;
+                for (const MessageItem& item : t.items) {
+                    const EntryInstance& e = *ItemEntry(t, item, unit);
+                    const std::string section(
+                        TagText(FileLayout().sections[std::size_t(e.sectionIndex)].name));
+                    EXPECT_NE(std::find(c.sections.begin(), c.sections.end(), section), c.sections.end())
+                        << "group " << int(c.group) << " " << t.name << " reads " << section;
+                }
+            }
+        EXPECT_TRUE(any) << "group " << int(c.group);
+    }
+}
+
+// A record in which every byte differs from its neighbours, so a value read from the wrong place or
+// at the wrong width shows.
+DeviceConfig_t Patterned() {
+    DeviceConfig_t cfg;
+    auto* bytes = reinterpret_cast<uint8_t*>(&cfg);
+    for (std::size_t i = 0; i < sizeof cfg; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251 + 1);
+    return cfg;
+}
+
+// Walks every message of every kind and unit as built, and finds each item's value in the record
+// where the file layout keeps the field the table names: the entry looked up here by its own names.
+TEST(Messages, EveryItemCarriesTheLeadingBytesOfTheFieldTheFileLayoutNames) {
+    const DeviceConfig_t cfg = Patterned();
+    const auto* record = reinterpret_cast<const uint8_t*>(&cfg);
+    std::size_t checked = 0;
+    for (const bool voltmeter : {false, true}) {
+        for (const MessageTable& t : MessageTables()) {
+            for (unsigned unit = 0; unit < UnitCount(t); ++unit) {
+                uint16_t number = 1;
+                DataUSB_t m{};
+                BuildMessage(m, t.kind, number, unit, voltmeter, cfg);
+                const Bytes b = Of(m);
+                std::size_t offset = 5;
+                for (const MessageItem& item : t.items) {
+                    if (item.voltmeterOnly && !voltmeter) continue;
+                    std::string section(item.section);
+                    if (section.back() == 'x') section.back() = static_cast<char>('1' + unit);
+                    const SectionInstance* s = FindSection(section);
+                    ASSERT_NE(s, nullptr) << section;
+                    const EntryInstance* e = FindEntry(*s, item.tag);
+                    ASSERT_NE(e, nullptr) << section << " " << item.tag;
+                    const auto at = static_cast<std::size_t>(FieldAddress(cfg, *e) - record);
+                    const std::string what =
+                        std::string(t.name) + " " + section + " " + std::string(item.tag);
+
+                    ASSERT_LE(offset + item.length, MessageSize) << what;
+                    EXPECT_EQ(b[offset], item.length) << what;
+                    EXPECT_EQ(b[offset + 1], item.parameter) << what;
+                    std::size_t value = offset + 2;
+                    if (item.levelNumber) {
+                        EXPECT_EQ(b[value], e->entryItem) << what;
+                        ++value;
+                    }
+                    const std::size_t width = ValueWidth(item);
+                    EXPECT_EQ(std::vector<uint8_t>(b.begin() + long(value), b.begin() + long(value + width)),
+                              std::vector<uint8_t>(record + at, record + at + width))
+                        << what;
+                    offset += item.length;
+                    ++checked;
+                }
+                for (std::size_t i = offset; i < MessageSize; ++i)
+                    EXPECT_EQ(b[i], 0) << t.name << " offset " << i;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 } // namespace
