@@ -47,7 +47,7 @@ Presence FindController(HidBackend& backend) {
 }
 
 ControllerPresence::ControllerPresence(QObject* parent, std::unique_ptr<HidBackend> backend)
-    : QObject(parent), backend_(backend ? std::move(backend) : MakeHidapiBackend()) {
+    : QObject(parent), backend_(backend ? std::move(backend) : MakeSystemHidBackend()) {
     watch_ = WatchHidDevices(this, [this] { Refresh(); });
     current_ = FindController(*backend_);
 }

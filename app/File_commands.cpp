@@ -38,7 +38,12 @@ void SetOutputLabels(const QComboBox* type, QLabel* switchOn, QLabel* switchOff)
 } // namespace
 
 FilePath WindowPath(const QString& name) {
+#if defined(_WIN32)
+    // encodeName would give the ANSI code page, which lacks most characters of a name.
+    return FilePath(name.toStdString());
+#else
     return FilePath(QFile::encodeName(name).toStdString());
+#endif
 }
 
 bool SaveCommand(TForm1& form) {

@@ -7,6 +7,10 @@
 #include <QToolTip>
 #include <QWidget>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 // Message boxes carry the window's caption, as the window's own boxes do.
@@ -19,8 +23,22 @@ constexpr int ExplanationMilliseconds = 10000;
 
 class DesktopPlatform final : public Platform {
 public:
-    void ErrorBeep() override { QApplication::beep(); }
-    void Beep() override { QApplication::beep(); }
+#if defined(_WIN32)
+    // The system's own sounds: "critical stop" for a bad value, the default sound otherwise.
+    void ErrorBeep() override {
+        MessageBeep(MB_ICONERROR);
+    }
+    void Beep() override {
+        MessageBeep(MB_OK);
+    }
+#else
+    void ErrorBeep() override {
+        QApplication::beep();
+    }
+    void Beep() override {
+        QApplication::beep();
+    }
+#endif
 
     bool AskYesNoWarning(QWidget* parent, const QString& text) override {
         return QMessageBox::warning(parent, BoxTitle(parent), text, QMessageBox::Yes | QMessageBox::No,

@@ -4,12 +4,19 @@
 #include "convert/Cp1251.h"
 
 QString UdevRuleAdvice() {
+#if defined(_WIN32)
+    // Windows lets any user open a HID device; what keeps it shut is another program holding it.
+    return QStringLiteral(
+        "Windows needs no rule to open the controller: close any other program that uses it, "
+        "then plug the controller in again.\n");
+#else
     return QStringLiteral(
         "To let the user at the machine open the controller, install the udev rule "
         "60-lirv-controller.rules (the package puts it in /usr/lib/udev/rules.d; from the source tree: "
         "sudo install -m 0644 packaging/60-lirv-controller.rules /etc/udev/rules.d/), then run "
         "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in "
         "again.\n");
+#endif
 }
 
 QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {

@@ -168,7 +168,7 @@ constexpr WindowControl Controls[] = {
     {4, "Edit23", K::Edit, "Период, с", {}, 4, 57, {"Panel19", 416, 6, 56, 24}, {"BOTx", "oper", 0}, 0, R::Number, "", "", A::Left, false, &L::BOTx::oper},
     {4, "", K::Label, "Начальная скорость,%", {}, 0, -1, {"Panel19", 8, 38, 166, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
     {4, "Edit24", K::Edit, "Начальная скорость,%", {}, 5, 58, {"Panel19", 176, 38, 56, 24}, {"BOTx", "obes", 0}, 1, R::Number, "", "", A::Left, false, &L::BOTx::obes},
-    {4, "", K::Label, "Мин-ная скорость,%", {}, 0, -1, {"Panel19", 268, 38, 146, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
+    {4, "", K::Label, "Мин-ная скорость,%", {}, 0, -1, {"Panel19", 268, 38, 147, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr}, // 1 px more for GDI metrics
     {4, "Edit25", K::Edit, "Мин-ная скорость,%", {}, 5, 61, {"Panel19", 416, 38, 56, 24}, {"BOTx", "omis", 0}, 1, R::Number, "", "", A::Left, false, &L::BOTx::omis},
     {4, "", K::Label, "Шаг пониж.,%(абс)", {}, 0, -1, {"Panel19", 8, 70, 166, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
     {4, "Edit26", K::Edit, "Шаг пониж.,%(абс)", {}, 5, 59, {"Panel19", 176, 70, 56, 24}, {"BOTx", "odos", 0}, 1, R::Number, "", "", A::Left, false, &L::BOTx::odos},
@@ -178,7 +178,7 @@ constexpr WindowControl Controls[] = {
     {4, "ComboBox22", K::List, "Стаб-ция, мин", Stabilisation, 0, 62, {"Panel19", 112, 102, 102, 25}, {"BOTx", "otsm", 0}, -1, R::Code, "", "", A::Left, false, nullptr},
     {4, "Edit31", K::Edit, "Стаб-ция, мин", {}, 3, 56, {"Panel19", 218, 102, 44, 24}, {"BOTx", "otst", 0}, 0, R::Number, "Стаб-ция, мин: время", "", A::Left, false, &L::BOTx::otst},
     {4, "Panel20", K::Panel, "", {}, 0, -1, {"Tab_Otbr", 4, 176, 484, 110}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
-    {4, "", K::Label, " Стоп отбор, +гр.С", {}, 0, -1, {"Panel20", 4, 20, 128, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
+    {4, "", K::Label, " Стоп отбор, +гр.С", {}, 0, -1, {"Panel20", 4, 20, 129, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr}, // 1 px more for GDI metrics
     {4, "", K::Label, "Пуск отбор, +гр.С", {}, 0, -1, {"Panel20", 4, 62, 128, 24}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
     {4, "Panel21", K::Panel, "", {}, 0, -1, {"Panel20", 134, 6, 164, 98}, {"", "", 0}, -1, R::None, "", "", A::Left, false, nullptr},
     {4, "ComboBox21", K::List, "", ColumnSensor, 0, 63, {"Panel21", 4, 36, 106, 25}, {"BOTx", "ocvn", 0}, -1, R::Code, "Датчик царги", "", A::Left, false, nullptr},

@@ -2,6 +2,13 @@
 
 #include "convert/Cp1251.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+
+#if defined(_WIN32)
+#include "device/Hid_windows.h"
+#else
 #include <hidapi/hidapi.h>
 
 #include <dirent.h>
@@ -9,60 +16,28 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <charconv>
-
 namespace {
 
 // Room for the 500-byte UTF-16 buffer the controller's strings were sized for.
 constexpr std::size_t HidStringChars = 250;
 
-std::string WideToUtf8(const wchar_t* text) {
-    std::string out;
-    for (; text && *text; ++text) {
-        const auto c = static_cast<char32_t>(*text);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 const char* const HidrawClassDir = "/sys/class/hidraw";
 const char* const HidBusDir = "/sys/bus/hid/devices";
 
-template <class Each>
-void ForEachEntry(const std::string& dir, Each each) {
+template <class Each> void ForEachEntry(const std::string& dir, Each each) {
     DIR* d = opendir(dir.c_str());
-    if (!d)
-        return;
+    if (!d) return;
     while (const dirent* e = readdir(d))
-        if (e->d_name[0] != '.')
-            each(std::string_view(e->d_name));
+        if (e->d_name[0] != '.') each(std::string_view(e->d_name));
     closedir(d);
 }
 
 std::optional<unsigned> HidrawNumber(std::string_view node) {
     constexpr std::string_view prefix = "hidraw";
-    if (!node.starts_with(prefix) || node.size() == prefix.size())
-        return std::nullopt;
+    if (!node.starts_with(prefix) || node.size() == prefix.size()) return std::nullopt;
     unsigned n = 0;
     for (char c : node.substr(prefix.size())) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + static_cast<unsigned>(c - '0');
     }
     return n;
@@ -78,8 +53,7 @@ bool AboutHid(std::string_view event) {
         if (field.starts_with("SUBSYSTEM=")) {
             subsystem = true;
             const std::string_view name = field.substr(10);
-            if (name == "hid" || name == "hidraw")
-                return true;
+            if (name == "hid" || name == "hidraw") return true;
         }
         start = end + 1;
     }
@@ -96,8 +70,7 @@ public:
     bool watch() override {
         unwatch();
         monitor_ = socket(AF_NETLINK, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
-        if (monitor_ < 0)
-            return false;
+        if (monitor_ < 0) return false;
         sockaddr_nl address{};
         address.nl_family = AF_NETLINK;
         address.nl_groups = 1; // the kernel's own events: they need no udev daemon
@@ -110,20 +83,16 @@ public:
 
     // Reads every event that waits; a read error other than "none left" may have lost some.
     bool changed() override {
-        if (monitor_ < 0)
-            return true;
+        if (monitor_ < 0) return true;
         bool any = false;
         char event[8192];
         for (;;) {
             const ssize_t n = recv(monitor_, event, sizeof event, MSG_DONTWAIT);
-            if (n < 0 && errno == EINTR)
-                continue;
+            if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
-                    break;
+                if (errno == EAGAIN || errno == EWOULDBLOCK) break;
                 any = true;
-                if (errno != ENOBUFS)
-                    break;
+                if (errno != ENOBUFS) break;
                 continue;
             }
             any = any || AboutHid(std::string_view(event, static_cast<std::size_t>(n)));
@@ -132,8 +101,7 @@ public:
     }
 
     void unwatch() override {
-        if (monitor_ >= 0)
-            ::close(monitor_);
+        if (monitor_ >= 0) ::close(monitor_);
         monitor_ = -1;
     }
 
@@ -150,8 +118,7 @@ public:
         std::vector<Found> found;
         ForEachEntry(HidBusDir, [&](std::string_view name) {
             const std::optional<HidDeviceName> id = ParseHidDeviceName(name);
-            if (!id || id->vendorId != vendorId || id->productId != productId)
-                return;
+            if (!id || id->vendorId != vendorId || id->productId != productId) return;
             const std::string instance(name);
             ForEachEntry(std::string(HidBusDir) + "/" + instance + "/hidraw", [&](std::string_view node) {
                 if (const std::optional<unsigned> n = HidrawNumber(node))
@@ -165,8 +132,7 @@ public:
         for (const Found& f : found) {
             result.matching.push_back({f.path, vendorId, productId});
             instanceOf_[f.path] = f.instance;
-            if (const auto it = strings_.find(f.instance); it != strings_.end())
-                kept.insert(*it);
+            if (const auto it = strings_.find(f.instance); it != strings_.end()) kept.insert(*it);
         }
         strings_ = std::move(kept); // devices that went take their strings with them
         return result;
@@ -176,8 +142,7 @@ public:
         hid_device* dev = hid_open_path(path.c_str());
         if (!dev) {
             error = WideToUtf8(hid_error(nullptr));
-            if (error.empty())
-                error = "cannot open " + path;
+            if (error.empty()) error = "cannot open " + path;
             return nullptr;
         }
         const auto it = instanceOf_.find(path);
@@ -225,8 +190,7 @@ private:
         if (read(open->dev, buf, HidStringChars) != 0)
             return std::nullopt; // a failed read is tried again next time
         std::wstring text(buf);
-        if (!open->instance.empty())
-            strings_[open->instance].*which = text;
+        if (!open->instance.empty()) strings_[open->instance].*which = text;
         return text;
     }
 
@@ -238,17 +202,48 @@ private:
 
 } // namespace
 
-std::unique_ptr<HidBackend> MakeHidapiBackend() { return std::make_unique<HidapiBackend>(); }
+std::unique_ptr<HidBackend> MakeHidapiBackend() {
+    return std::make_unique<HidapiBackend>();
+}
+#endif
+
+std::string WideToUtf8(const wchar_t* text) {
+    std::string out;
+    for (; text && *text; ++text) {
+        auto c = static_cast<char32_t>(*text);
+        // A 16-bit wchar_t (Windows) holds a character beyond U+FFFF as a surrogate pair.
+        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[1]) - 0xDC00);
+            ++text;
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            c = 0xFFFD; // half a pair, or no character at all
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
-    if (!text)
-        return {};
+    if (!text) return {};
     std::string out;
     out.reserve(text->size());
     for (wchar_t c : *text) {
         const std::optional<uint8_t> b = CodePointToCp1251(static_cast<char32_t>(c));
-        if (!b)
-            return {};
+        if (!b) return {};
         out += static_cast<char>(*b);
     }
     return out;
@@ -256,14 +251,12 @@ std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
 
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name) {
     // BBBB:VVVV:PPPP.NNNN, upper-case hexadecimal
-    if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.')
-        return std::nullopt;
+    if (name.size() < 16 || name[4] != ':' || name[9] != ':' || name[14] != '.') return std::nullopt;
     uint16_t part[3] = {};
     for (int i = 0; i < 3; ++i) {
         const char* first = name.data() + 5 * i;
         const auto [end, ec] = std::from_chars(first, first + 4, part[i], 16);
-        if (ec != std::errc() || end != first + 4)
-            return std::nullopt;
+        if (ec != std::errc() || end != first + 4) return std::nullopt;
     }
     return HidDeviceName{part[0], part[1], part[2]};
 }
@@ -272,7 +265,15 @@ bool IsLirvCandidate(const HidInterfaceInfo& info) {
     return info.vendorId == LirvVendorId && info.productId == LirvProductId;
 }
 
+std::unique_ptr<HidBackend> MakeSystemHidBackend() {
+#if defined(_WIN32)
+    return MakeWindowsHidBackend();
+#else
+    return MakeHidapiBackend();
+#endif
+}
+
 HIDLibrary<DataUSB_t>& LirvUsb() {
-    static HIDLibrary<DataUSB_t> instance(MakeHidapiBackend());
+    static HIDLibrary<DataUSB_t> instance(MakeSystemHidBackend());
     return instance;
 }

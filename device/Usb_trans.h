@@ -58,12 +58,17 @@ public:
     virtual void unwatch() {}
 };
 
-// The hidapi (hidraw) backend; unavailable when hid_init fails. It lists the interfaces from sysfs,
+// The hidapi (hidraw) backend, on Linux; unavailable when hid_init fails. It lists the interfaces from sysfs,
 // which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
 // It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
 // or events lost, counts as a change.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
+// The backend of the platform the program runs on: hidapi on Linux, SetupAPI and HID.DLL on Windows.
+std::unique_ptr<HidBackend> MakeSystemHidBackend();
+
+// UTF-8 of a zero-terminated wide text; surrogate pairs of a 16-bit wchar_t make one character.
+std::string WideToUtf8(const wchar_t* text);
 
 // A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
 std::string HidStringToCp1251(const std::optional<std::wstring>& text);
@@ -78,15 +83,13 @@ struct HidDeviceName {
 };
 std::optional<HidDeviceName> ParseHidDeviceName(std::string_view name);
 
-template <class Message>
-class HIDLibrary {
+template <class Message> class HIDLibrary {
 public:
     // Report id 0 first: the controller's reports carry no report id.
     static constexpr std::size_t ReportSize = sizeof(Message) + 1;
 
     explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
-        if (backend && backend->available())
-            backend_ = std::move(backend);
+        if (backend && backend->available()) backend_ = std::move(backend);
     }
     HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
@@ -119,8 +122,7 @@ public:
     class Hold {
     public:
         explicit Hold(HIDLibrary& library) : library_(library) {
-            if (library_.holds_++ == 0)
-                library_.watch();
+            if (library_.holds_++ == 0) library_.watch();
         }
         ~Hold() {
             if (--library_.holds_ == 0) {
@@ -139,16 +141,13 @@ public:
     unsigned scan() {
         // Asked before enumerating, so that a change during the enumeration shows at the next scan;
         // only a scan changes the list, so it still is the kept one.
-        if (backend_ && watching_ && !backend_->changed() && kept_)
-            return keptInterfaces_;
+        if (backend_ && watching_ && !backend_->changed() && kept_) return keptInterfaces_;
         devicePaths_.clear();
-        if (!backend_)
-            return 0;
+        if (!backend_) return 0;
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
         bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
-            if (!IsLirvCandidate(info))
-                continue;
+            if (!IsLirvCandidate(info)) continue;
             descriptions_[info.path] = readDescription(info.path);
             opened = opened && openErrors_.count(info.path) == 0;
             devicePaths_.push_back(info.path);
@@ -161,8 +160,7 @@ public:
     bool select(unsigned i) {
         if (devicePaths_.size() < std::size_t{i} + 1) {
             scan();
-            if (devicePaths_.size() < std::size_t{i} + 1)
-                return false;
+            if (devicePaths_.size() < std::size_t{i} + 1) return false;
         }
         currentPath_ = devicePaths_[i];
         return true;
@@ -183,14 +181,12 @@ public:
         // A node the latest scan did not list as a candidate may belong to another device by now.
         if (!found || std::find(devicePaths_.begin(), devicePaths_.end(), currentPath_) == devicePaths_.end())
             return false;
-        if (holds_ && heldPath_ != currentPath_)
-            hold(currentPath_);
+        if (holds_ && heldPath_ != currentPath_) hold(currentPath_);
         return write(message);
     }
 
     bool write(const Message& message) {
-        if (!backend_)
-            return false;
+        if (!backend_) return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
         if (!h) {
@@ -201,8 +197,7 @@ public:
         std::memcpy(report + 1, &message, sizeof(Message));
         const bool ok = backend_->sendFeatureReport(h, report, ReportSize);
         backend_->close(h);
-        if (!ok)
-            failed(false);
+        if (!ok) failed(false);
         return ok;
     }
 
@@ -223,8 +218,7 @@ private:
         }
         openErrors_.erase(path);
         std::string text = HidStringToCp1251(backend_->manufacturerString(h));
-        if (text.size() > 2)
-            text += ' ' + HidStringToCp1251(backend_->productString(h));
+        if (text.size() > 2) text += ' ' + HidStringToCp1251(backend_->productString(h));
         if (holds_ && heldPath_.empty() && text == LirvDescription)
             hold(path); // while this handle is still open, so the held one costs no settling
         backend_->close(h);
@@ -233,17 +227,14 @@ private:
 
     void hold(const std::string& path) {
         release();
-        if (!backend_)
-            return;
+        if (!backend_) return;
         std::string error;
         held_ = backend_->open(path, error);
-        if (held_)
-            heldPath_ = path;
+        if (held_) heldPath_ = path;
     }
 
     void release() {
-        if (held_ && backend_)
-            backend_->close(held_);
+        if (held_ && backend_) backend_->close(held_);
         held_ = nullptr;
         heldPath_.clear();
     }
@@ -254,8 +245,7 @@ private:
     }
 
     void unwatch() {
-        if (watching_)
-            backend_->unwatch();
+        if (watching_) backend_->unwatch();
         watching_ = false;
         kept_ = false;
     }
@@ -264,8 +254,7 @@ private:
     // handle may belong to a device that has gone and is given up (the next scan or send takes a new one).
     void failed(bool unopened) {
         kept_ = false;
-        if (unopened && holds_)
-            release();
+        if (unopened && holds_) release();
     }
 
     std::unique_ptr<HidBackend> backend_;
@@ -281,6 +270,6 @@ private:
     unsigned keptInterfaces_ = 0;
 };
 
-// The one transport of the run over hidapi; constructed by its first use, which the program makes
-// before the window exists.
+// The one transport of the run over the system's backend; constructed by its first use, which the program
+// makes before the window exists.
 HIDLibrary<DataUSB_t>& LirvUsb();

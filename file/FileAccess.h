@@ -9,8 +9,15 @@
 #include <string_view>
 #include <vector>
 
-// A file name as the system takes it: on Linux the bytes given, never re-encoded. A Windows build
-// would hold UTF-16 here.
+#if defined(_WIN32)
+// windows.h makes ReplaceFile a macro for ReplaceFileW. Included here, before any use of our
+// ReplaceFile, its include guard keeps it from coming back once the macro is taken away.
+#include <windows.h>
+#undef ReplaceFile
+#endif
+
+// A file name as the system takes it: on Linux the bytes given, never re-encoded. On Windows UTF-8,
+// which the file calls turn into the UTF-16 that the wide-character API takes.
 class FilePath {
 public:
     using Native = std::string;

@@ -506,15 +506,15 @@ LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name,
     const auto lastStart = static_cast<size_t>(last);
     const char opening[6] = {'[', name[0], name[1], name[2], name[3], ']'};
     const char closing[7] = {'[', '/', name[0], name[1], name[2], name[3], ']'};
-    const auto* j = static_cast<const uint8_t*>(
-        memmem(buffer + a, lastStart + sizeof opening - a, opening, sizeof opening));
-    if (!j) return result;
-    result.start = static_cast<size_t>(j - buffer) + sizeof opening;
+    const std::string_view text(reinterpret_cast<const char*>(buffer), lastStart + sizeof closing);
+    const size_t j =
+        text.substr(0, lastStart + sizeof opening).find(std::string_view(opening, sizeof opening), a);
+    if (j == std::string_view::npos) return result;
+    result.start = j + sizeof opening;
     if (result.start > lastStart) return result;
-    const auto* k = static_cast<const uint8_t*>(
-        memmem(buffer + result.start, lastStart + sizeof closing - result.start, closing, sizeof closing));
-    if (!k) return result;
-    result.length = static_cast<size_t>(k - buffer) - result.start;
+    const size_t k = text.find(std::string_view(closing, sizeof closing), result.start);
+    if (k == std::string_view::npos) return result;
+    result.length = k - result.start;
     result.closed = true;
     return result;
 }

@@ -1,4 +1,7 @@
 // Files the desktop hands the window: named at start or dropped onto it.
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -50,11 +53,28 @@ TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
         QString path;
         QString reason;
     };
+#if defined(_WIN32)
+    // The system's own words for a missing file, in its language, without the full stop.
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString notFound = QString::fromWCharArray(text).trimmed();
+    LocalFree(text);
+    while (notFound.endsWith(QLatin1Char('.')))
+        notFound.chop(1);
+    const Case cases[] = {
+        {missing, QStringLiteral("cannot open %1: %2").arg(missing, notFound)},
+        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
+        {QStringLiteral("NUL"), QStringLiteral("NUL is not a regular file")},
+    };
+#else
     const Case cases[] = {
         {missing, QStringLiteral("cannot open %1: No such file or directory").arg(missing)},
         {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
         {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero is not a regular file")},
     };
+#endif
     for (const Case& c : cases) {
         platform.errors.clear();
         EXPECT_FALSE(OpenFileFromDesktop(*window, c.path)) << c.path.toStdString();

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +22,11 @@
 #include "convert/NumberText.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
+#if defined(_WIN32)
+#include "tests/unit/file/WindowsAccess.h"
+#else
 #include "tests/unit/file/FileTestSupport.h"
+#endif
 
 namespace {
 
@@ -42,6 +50,7 @@ QByteArray RecordBytes(const DeviceConfig_t& cfg) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
+#if !defined(_WIN32)
 mode_t ModeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0;
@@ -71,22 +80,30 @@ private:
 
 using filetest::FileSizeLimit;
 
+#endif
+
 class FileCommandTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
+#if !defined(_WIN32)
         // other users may pass through, for the tests that drop root
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         previousMask = ::umask(022);
+#endif
     }
     void TearDown() override {
+#if !defined(_WIN32)
         ::umask(previousMask);
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+#endif
         WindowFixture::TearDown();
     }
 
-    QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString PathOf(const char* name) const {
+        return dir.filePath(QString::fromLatin1(name));
+    }
 
     bool SaveTo(const QString& path, bool answer = true) {
         platform.saveFileNames.push_back(path);
@@ -102,7 +119,9 @@ protected:
     }
 
     QTemporaryDir dir;
+#if !defined(_WIN32)
     mode_t previousMask = 0;
+#endif
 };
 
 TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
@@ -175,6 +194,7 @@ TEST_F(FileCommandTest, OverwriteOnlyWhenTheAnswerIsYes) {
     EXPECT_EQ(ReadAll(path), RecordBytes(DeviceConfig));
 }
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
     const QString path = PathOf("locked.lcfg");
     WriteAll(path, "old");
@@ -188,7 +208,9 @@ TEST_F(FileCommandTest, QuestionAlsoForAFileThatCannotBeRead) {
     ::chmod(QFile::encodeName(path).constData(), 0600);
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
     const QString existing = PathOf("kept.lcfg");
     WriteAll(existing, "previous contents");
@@ -210,7 +232,9 @@ TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
     EXPECT_EQ(ReadAll(existing), QByteArray("previous contents"));
     EXPECT_FALSE(QFile::exists(PathOf("new.lcfg")));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     const QString path = PathOf("readonly.lcfg");
     WriteAll(path, "read only");
@@ -227,7 +251,9 @@ TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(platform.beeps, 1);
     EXPECT_EQ(ReadAll(path), QByteArray("read only"));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     const QString path = PathOf("full.lcfg");
     const QByteArray old = RecordBytes(ProgramStartConfig());
@@ -248,7 +274,9 @@ TEST_F(FileCommandTest, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral("full.lcfg")}));
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     const QString fresh = PathOf("fresh.lcfg");
     ASSERT_TRUE(SaveTo(fresh));
@@ -261,6 +289,7 @@ TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     EXPECT_EQ(ModeOf(shared), 0640u);
     EXPECT_EQ(ReadAll(shared).size(), 5134);
 }
+#endif
 
 TEST_F(FileCommandTest, SavedFileOpensToTheSameRecord) {
     window->Edit14->setText("45,6");
@@ -286,6 +315,7 @@ TEST_F(FileCommandTest, SavedFileOpensToTheSameRecord) {
     EXPECT_EQ(window->Label107->text(), QStringLiteral("\"з\""));
 }
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, ReadOnlyFileLoads) {
     window->Edit14->setText("33,3");
     const QString path = PathOf("ro.lcfg");
@@ -301,6 +331,7 @@ TEST_F(FileCommandTest, ReadOnlyFileLoads) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
 }
+#endif
 
 TEST_F(FileCommandTest, MissingFileChangesNothing) {
     window->Edit14->setText("1,5");
@@ -316,6 +347,7 @@ TEST_F(FileCommandTest, MissingFileChangesNothing) {
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
 
+#if !defined(_WIN32)
 // Ends the test program if what it guards has not ended in time: a hang fails instead of waiting.
 class Deadline {
 public:
@@ -337,7 +369,9 @@ TEST_F(FileCommandTest, PipesAndDevicesAreNotOpened) {
     }
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, OpenTakesUpToSixtyFourMebibytes) {
     const QString path = PathOf("big.lcfg");
     DeviceConfig.BFST.fstk = 42;
@@ -351,7 +385,9 @@ TEST_F(FileCommandTest, OpenTakesUpToSixtyFourMebibytes) {
     EXPECT_TRUE(OpenFrom(path)); // zero bytes only: the defaults
     EXPECT_EQ(DeviceConfig.BFST.fstk, 991);
 }
+#endif
 
+#if !defined(_WIN32)
 // The save replaces nothing that is not a regular file, and says so besides the beep.
 TEST_F(FileCommandTest, SaveOntoAPipeOrADeviceReplacesNothing) {
     const QString fifo = PathOf("pipe.lcfg");
@@ -377,7 +413,9 @@ TEST_F(FileCommandTest, SaveOntoAPipeOrADeviceReplacesNothing) {
         EXPECT_EQ(after.st_ino, before.st_ino) << target.toStdString();
     }
 }
+#endif
 
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, FullDiskKeepsTheOldFileAndNamesTheReason) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system needs root; WriteFailingPartWayKeepsTheOldFile runs "
@@ -396,7 +434,9 @@ TEST_F(FileCommandTest, FullDiskKeepsTheOldFileAndNamesTheReason) {
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(filetest::Entries(disk.path()), (std::vector<std::string>{"filler", "full.lcfg"}));
 }
+#endif
 
+#if !defined(_WIN32)
 // The dialog gives text; the system gets its bytes, as the file manager shows them.
 TEST_F(FileCommandTest, NameWithCyrillicLettersSavesAndOpensUnderThoseBytes) {
     const QString path = dir.filePath(QStringLiteral("конфигурация куба.lcfg"));
@@ -411,6 +451,107 @@ TEST_F(FileCommandTest, NameWithCyrillicLettersSavesAndOpensUnderThoseBytes) {
     EXPECT_EQ(DeviceConfig.BFST.fstk, 456);
     EXPECT_EQ(WindowPath(path).native(), QFile::encodeName(path).toStdString());
 }
+#endif
+
+#if defined(_WIN32)
+// Windows' own cases of what cannot be written or read: each gets a beep or a box, nothing is lost.
+std::wstring Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+TEST_F(FileCommandTest, ReadOnlyFileIsNotReplacedButLoads) {
+    const QString path = PathOf("readonly.lcfg");
+    window->Edit14->setText("33,3");
+    ASSERT_TRUE(SaveTo(path));
+    const QByteArray saved = ReadAll(path);
+    ASSERT_TRUE(SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    window->Edit14->setText("44,4");
+    EXPECT_FALSE(SaveTo(path, true));
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(ReadAll(path), saved);
+    DeviceConfig.BFST.fstk = 1;
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
+    SetFileAttributesW(Native(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(FileCommandTest, FileHeldByAnotherProgramIsKeptAndTheBoxSaysWhy) {
+    const QString path = PathOf("held.lcfg");
+    ASSERT_TRUE(SaveTo(path));
+    const QByteArray saved = ReadAll(path);
+    HANDLE other = CreateFileW(Native(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    window->Edit14->setText("55,5");
+    const bool saved_again = SaveTo(path, true);
+    DeviceConfig.BFST.fstk = 7;
+    const bool opened = OpenFrom(path);
+    CloseHandle(other);
+    EXPECT_FALSE(saved_again);
+    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_EQ(platform.errors.size(), 1);
+    EXPECT_TRUE(platform.errors[0].startsWith(QStringLiteral("Файл \"%1\" не записан: ").arg(path)))
+        << platform.errors[0].toStdString();
+    EXPECT_GT(platform.errors[0].size(), QStringLiteral("Файл \"%1\" не записан: ").arg(path).size());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 7);
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("held.lcfg")}));
+}
+
+TEST_F(FileCommandTest, DevicesAreNeitherOpenedNorReplaced) {
+    DeviceConfig.BFST.fstk = 42;
+    const QByteArray before = RecordBytes(DeviceConfig);
+    for (const QString& device : {QStringLiteral("NUL"), QStringLiteral("CON"), PathOf("COM1.lcfg")})
+        EXPECT_FALSE(OpenFrom(device)) << device.toStdString();
+    EXPECT_EQ(RecordBytes(DeviceConfig), before);
+    const QString device = PathOf("aux.lcfg");
+    EXPECT_FALSE(SaveTo(device, true));
+    EXPECT_EQ(platform.errors,
+              QStringList({QStringLiteral("Файл \"%1\" не записан: это не обычный файл").arg(device)}));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The names reach the system as UTF-16: letters that the ANSI code page lacks stay what they are.
+TEST_F(FileCommandTest, NamesBeyondTheAnsiCodePageSaveAndOpen) {
+    const QStringList names = {QStringLiteral("Колонна 1.lcfg"), QStringLiteral("日本 \U0001F600.lcfg")};
+    for (const QString& name : names) {
+        window->Edit14->setText("45,6");
+        ASSERT_TRUE(SaveTo(dir.filePath(name))) << name.toStdString();
+        DeviceConfig.BFST.fstk = 1;
+        EXPECT_TRUE(OpenFrom(dir.filePath(name))) << name.toStdString();
+        EXPECT_EQ(DeviceConfig.BFST.fstk, 456);
+    }
+    QStringList listed = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(FileCommandTest, NewFileIsItsOwnersOnly) {
+    const QString fresh = PathOf("fresh.lcfg");
+    ASSERT_TRUE(SaveTo(fresh));
+    EXPECT_EQ(wintest::OthersAllowed(Native(fresh)), std::vector<std::string>{});
+}
+
+TEST_F(FileCommandTest, PathLongerThanMaxPathSavesAndOpens) {
+    QString folder = dir.path();
+    for (int i = 0; i < 6; ++i) {
+        folder += QLatin1Char('/') + QString(50, QLatin1Char('a' + i));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString path = folder + QStringLiteral("/Колонна 1.lcfg");
+    ASSERT_GT(path.size(), MAX_PATH);
+    window->Edit14->setText("12,3");
+    ASSERT_TRUE(SaveTo(path));
+    EXPECT_TRUE(platform.errors.isEmpty());
+    DeviceConfig.BFST.fstk = 1;
+    EXPECT_TRUE(OpenFrom(path));
+    EXPECT_EQ(DeviceConfig.BFST.fstk, 123);
+}
+#endif
 
 TEST_F(FileCommandTest, EmptyFileShowsTheDefaultsButKeepsTheNetworkAndOrdo) {
     const QString path = PathOf("empty.lcfg");

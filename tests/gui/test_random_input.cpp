@@ -188,7 +188,7 @@ protected:
         LirvUsb() = HIDLibrary<DataUSB_t>(std::make_unique<ScriptedController>(bench));
     }
     void TearDown() override {
-        LirvUsb() = HIDLibrary<DataUSB_t>(MakeHidapiBackend());
+        LirvUsb() = HIDLibrary<DataUSB_t>(MakeSystemHidBackend());
         WindowFixture::TearDown();
     }
 

@@ -1,4 +1,5 @@
-// The GUI tests' main: the real application object on the offscreen platform, in a Russian locale.
+// The GUI tests' main: the real application object on the offscreen platform (or the one the
+// environment names), in a Russian locale.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -7,7 +8,7 @@
 #include "support/TestPlatform.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     TApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include "tests/unit/file/WindowsAccess.h"
+
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -209,9 +211,15 @@ TEST_F(Tools, ImportWritesNothingOnAnError) {
 TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     write("a.json", R"({"BFST": {"fsti": 10}})");
     ASSERT_EQ(run({"import", path("a.json"), path("b.lcfg")}).exit, 0);
+#if defined(_WIN32)
+    // Windows has no mode: the file's DACL lets in its owner alone.
+    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(path("b.lcfg")).toStdWString()),
+              std::vector<std::string>{});
+#else
     struct stat info {};
     ASSERT_EQ(::stat(path("b.lcfg").toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 
     write("a.json", R"({"BFST": {"fsti": 20}})");
     const Outcome refused = run({"import", path("a.json"), path("b.lcfg")});
@@ -252,10 +260,19 @@ TEST_F(Tools, CheckExitStatus) {
     EXPECT_EQ(run({"check"}).exit, 2);
 
     // Open refuses what is not a regular file; a device could be read without end.
+#if defined(_WIN32)
+    for (const char* name : {"NUL", "CON", "COM1"}) { // Windows' own device names, in every folder
+        const Outcome device = run({"check", name});
+        EXPECT_EQ(device.exit, 2) << name;
+        EXPECT_EQ(device.out, QString()) << name;
+        EXPECT_EQ(device.err, QStringLiteral("lirvctl check: %1 is not a regular file\n").arg(name));
+    }
+#else
     const Outcome device = run({"check", "/dev/null"});
     EXPECT_EQ(device.exit, 2);
     EXPECT_EQ(device.out, QString());
     EXPECT_EQ(device.err, "lirvctl check: /dev/null is not a regular file\n");
+#endif
 }
 
 TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {

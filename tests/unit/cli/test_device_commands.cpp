@@ -83,7 +83,7 @@ protected:
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     }
     void TearDown() override {
-        if (bus_) LirvUsb() = HIDLibrary<DataUSB_t>(MakeHidapiBackend());
+        if (bus_) LirvUsb() = HIDLibrary<DataUSB_t>(MakeSystemHidBackend());
     }
 
     // Puts a scripted bus under the run's transport for this test.
@@ -143,10 +143,16 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
     EXPECT_TRUE(unreadable.out.isEmpty());
     EXPECT_TRUE(unreadable.err.contains("absent.lcfg")) << unreadable.err.toStdString();
     // Like the window's Open: a device or a pipe is no configuration file (and may never end).
-    const Outcome device = run({"send", "/dev/null"});
+#if defined(_WIN32)
+    const char* const deviceName = "NUL"; // Windows' null device, in every folder
+#else
+    const char* const deviceName = "/dev/null";
+#endif
+    const Outcome device = run({"send", deviceName});
     EXPECT_EQ(device.exit, 1);
     EXPECT_TRUE(device.out.isEmpty()) << device.out.toStdString();
-    EXPECT_TRUE(device.err.contains("/dev/null is not a regular file")) << device.err.toStdString();
+    EXPECT_TRUE(device.err.contains(QStringLiteral("%1 is not a regular file").arg(deviceName)))
+        << device.err.toStdString();
     EXPECT_EQ(MessageNumber, before);
 }
 
@@ -210,8 +216,14 @@ TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
               "/dev/hidraw2  \"Unknown device\"  cannot be opened: Failed to open a device with path "
               "'/dev/hidraw2': Permission denied");
     EXPECT_EQ(lines[3], "/dev/hidraw3  \"ЛИРВ Test\"  not the controller");
+#if defined(_WIN32)
+    // Windows has no udev: what keeps a HID device shut there is another program holding it.
+    EXPECT_TRUE(lines[4].contains("Windows needs no rule")) << lines[4].toStdString();
+    EXPECT_FALSE(lines[4].contains("udev"));
+#else
     EXPECT_TRUE(lines[4].contains("60-lirv-controller.rules")) << lines[4].toStdString();
     EXPECT_TRUE(lines[4].contains("udevadm control --reload-rules"));
+#endif
 }
 
 TEST_F(DeviceCommands, DevicesShowsControlCharactersOfADeviceStringEscaped) {

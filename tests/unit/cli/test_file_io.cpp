@@ -1,5 +1,7 @@
 // lirvctl's reading and writing on real files: pipes, devices, a full disk, owners, raw-byte names,
 // in-process and through the real program.
+// POSIX file types, owners and modes; Windows has its own cases in test_file_access_windows.cpp.
+#if !defined(_WIN32)
 #include "tests/unit/cli/CliTestSupport.h"
 #include "tests/unit/file/FileTestSupport.h"
 
@@ -312,3 +314,5 @@ TEST_F(FileIo, TheProgramPassesArgvBytesThrough) {
 #endif
 
 } // namespace
+
+#endif

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include "tests/unit/file/WindowsAccess.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -100,9 +102,14 @@ TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
     EXPECT_EQ(bytes.size(), 5134);
     EXPECT_EQ(bytes, Bytes(Savetofile(Defaults())));
     EXPECT_TRUE(bytes.startsWith("[BTCH]\r[rom1]\x1E"));
+#if defined(_WIN32)
+    // Windows has no mode: the file's DACL lets in its owner alone.
+    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(file).toStdWString()), std::vector<std::string>{});
+#else
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.lcfg"}); // no temporary left behind
 }
 

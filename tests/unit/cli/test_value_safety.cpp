@@ -166,9 +166,18 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
 
     const QString odd = path(QStringLiteral("\x1B]0;x\x07.lcfg"));
     const Outcome made = RunInProcess({"new", odd});
+#if defined(_WIN32)
+    // Windows takes no control character in a file name: the refusal names it with the codes.
+    EXPECT_NE(made.exit, 0);
+    EXPECT_FALSE(made.err.contains(QChar(0x1B)) || made.err.contains(QChar(0x07)));
+    EXPECT_TRUE(made.err.startsWith(QStringLiteral("lirvctl new: cannot create ") +
+                                    path(QStringLiteral("\\x1B]0;x\\x07.lcfg: "))))
+        << made.err.toStdString();
+#else
     EXPECT_EQ(made.exit, 0) << made.err.toStdString();
     EXPECT_EQ(made.out,
               path(QStringLiteral("\\x1B]0;x\\x07.lcfg")) + QStringLiteral(": 5134 bytes written\n"));
+#endif
     const Outcome missing = RunInProcess({"show", path(QStringLiteral("\x1B[2Jgone.lcfg"))});
     EXPECT_NE(missing.exit, 0);
     EXPECT_FALSE(missing.err.contains(QChar(0x1B)));

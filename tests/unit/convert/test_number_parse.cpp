@@ -68,9 +68,10 @@ TEST(ParseDecimal, FollowsTheGivenSeparator) {
 
 TEST(ParseDecimal, LongTextsAndExtremes) {
     EXPECT_EQ(ParseDecimal(std::string(5000, '0') + "1", ","), 1.0);
-    EXPECT_EQ(ParseDecimal("0," + std::string(5000, '0') + "1e5001", ","), 1.0);
+    // Built by appending: optimising GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    EXPECT_EQ(ParseDecimal(std::string("0,").append(5000, '0') + "1e5001", ","), 1.0);
     EXPECT_EQ(ParseDecimal(std::string(400, '9'), ","), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(ParseDecimal("-" + std::string(400, '9'), ","), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(ParseDecimal(std::string("-").append(400, '9'), ","), -std::numeric_limits<double>::infinity());
     EXPECT_FALSE(ParseDecimal(std::string(5000, '1') + "x", ","));
     const std::optional<double> tiny = ParseDecimal("-1e-999", ",");
     ASSERT_TRUE(tiny);
@@ -89,7 +90,8 @@ std::string ShownText(int32_t value, int scale, int decimals) {
     const int32_t magnitude = value < 0 ? -value : value;
     std::string fraction = std::to_string(magnitude % scale);
     fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
-    return (value < 0 ? "-" : "") + std::to_string(magnitude / scale) + "," + fraction;
+    std::string text = value < 0 ? "-" : "";
+    return text.append(std::to_string(magnitude / scale)).append(",").append(fraction);
 }
 
 TEST(ConvertNumber, EveryValueAtTheFieldResolutionReadsBackUnchanged) {

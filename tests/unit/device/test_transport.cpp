@@ -26,7 +26,9 @@ struct ScriptedDevice {
 ScriptedDevice Controller(std::string path) {
     return {std::move(path), LirvVendorId, LirvProductId, L"Pelkramov-I.K. <LIRV>", L""};
 }
-ScriptedDevice Other(std::string path) { return {std::move(path), 0x046D, 0xC52B, L"Logitech", L"Receiver"}; }
+ScriptedDevice Other(std::string path) {
+    return {std::move(path), 0x046D, 0xC52B, L"Logitech", L"Receiver"};
+}
 
 struct Report {
     std::string path;
@@ -95,8 +97,7 @@ public:
 private:
     const ScriptedDevice* find(const std::string& path) const {
         for (const ScriptedDevice& d : devices)
-            if (d.path == path)
-                return &d;
+            if (d.path == path) return &d;
         return nullptr;
     }
     const ScriptedDevice& device(Handle h) const { return *find(openHandles.at(h)); }
@@ -198,7 +199,8 @@ TEST_F(Transport, DescriptionRule) {
 TEST_F(Transport, FirstMatchingCandidateReceivesTheMessage) {
     ScriptedDevice lookalike = Controller("/dev/hidraw1");
     lookalike.product = L"LIRV";
-    backend->devices = {Other("/dev/hidraw0"), lookalike, Controller("/dev/hidraw2"), Controller("/dev/hidraw3")};
+    backend->devices = {Other("/dev/hidraw0"), lookalike, Controller("/dev/hidraw2"),
+                        Controller("/dev/hidraw3")};
     ASSERT_TRUE(library->send(Message()));
     ASSERT_EQ(backend->reports.size(), 1u);
     EXPECT_EQ(backend->reports[0].path, "/dev/hidraw2");
@@ -245,7 +247,8 @@ TEST_F(Transport, WalkScansOnceMoreForEveryInterfaceBeyondTheCandidates) {
         backend->opens = 0;
         EXPECT_FALSE(library->send(Message()));
         // The first scan, then one for every position the candidate list does not reach.
-        EXPECT_EQ(backend->enumerations, 1 + c.others) << c.others << " others, " << c.candidates << " candidates";
+        EXPECT_EQ(backend->enumerations, 1 + c.others)
+            << c.others << " others, " << c.candidates << " candidates";
         EXPECT_EQ(backend->opens, c.candidates * backend->enumerations);
     }
     EXPECT_TRUE(backend->reports.empty());
@@ -281,8 +284,7 @@ TEST_F(Transport, NodeOfAGoneControllerTakenByAnotherDeviceReceivesNothing) {
         // hidraw numbers are reused: another device now answers at the controller's old node.
         backend->devices = {Other("/dev/hidraw0")};
         std::optional<HIDLibrary<DataUSB_t>::Hold> hold;
-        if (held)
-            hold.emplace(*library);
+        if (held) hold.emplace(*library);
         EXPECT_FALSE(library->send(Message())) << (held ? "held" : "not held");
         EXPECT_TRUE(backend->reports.empty());
         hold.reset();
@@ -427,6 +429,7 @@ TEST_F(Transport, WatchedCommandEnumeratesAgainAfterAChangeOrAFailure) {
     EXPECT_TRUE(library->send(Message()));
 }
 
+#if !defined(_WIN32)
 // The hidapi backend's watch is the kernel's event socket: it opens for a command and tells of no
 // change while no HID device comes or goes.
 TEST(HidapiBackend, WatchesTheKernelsDeviceEvents) {
@@ -436,6 +439,7 @@ TEST(HidapiBackend, WatchesTheKernelsDeviceEvents) {
     backend->unwatch();
     EXPECT_TRUE(backend->changed()) << "without a watch every scan must enumerate";
 }
+#endif
 
 TEST(HidDeviceName, KernelNamesGiveBusAndIds) {
     const auto usb = ParseHidDeviceName("0003:0912:A077.0001");

@@ -1,4 +1,6 @@
 // The one read path and the one write path, on real files, folders, pipes, devices and file systems.
+// POSIX file types, owners and modes; Windows has its own cases in test_file_access_windows.cpp.
+#if !defined(_WIN32)
 #include "file/FileAccess.h"
 
 #include "FileTestSupport.h"
@@ -454,3 +456,5 @@ TEST_F(WritePath, ExistenceCountsADanglingLink) {
 }
 
 } // namespace
+
+#endif

@@ -105,8 +105,9 @@ TEST(LoadBack, TheTagInAPlaceNameChangesAStageAsSeen) {
     const LoadBackResult result = FileBytesThatLoadBack(cfg);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(EntryLabel(*result.changed).substr(0, 4), "BOT6");
-    EXPECT_NE(LoadBackRefusal(result).find("(" + EntryLabel(*result.changed) + " among them)"),
-              std::string::npos);
+    // Appended: optimising GCC 12 warns falsely (-Wrestrict) on "literal" + std::string&&.
+    const std::string among = std::string("(").append(EntryLabel(*result.changed)).append(" among them)");
+    EXPECT_NE(LoadBackRefusal(result).find(among), std::string::npos);
 }
 
 } // namespace
