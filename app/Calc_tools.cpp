@@ -82,7 +82,9 @@ void TForm1::Button8Click() {
     Calculate(*this, Edit45, Edit46);
 }
 
-void TForm1::Button1Click() { ShowCalcStartTexts(); }
+void TForm1::Button1Click() {
+    ShowCalcStartTexts();
+}
 
 void TForm1::ShowCalcStartTexts() {
     SetEditText(Edit64, CalcText("10", "00"));

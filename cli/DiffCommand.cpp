@@ -12,21 +12,21 @@ inline constexpr int ExitError = 2;
 
 bool SameFields(const ShownLine& line, const DeviceConfig_t& a, const DeviceConfig_t& b) {
     for (const EntryInstance* e : line.fields)
-        if (std::memcmp(FieldAddress(a, *e), FieldAddress(b, *e), e->entry->size) != 0)
-            return false;
+        if (std::memcmp(FieldAddress(a, *e), FieldAddress(b, *e), e->entry->size) != 0) return false;
     return true;
 }
 
 } // namespace
 
 int RunDiff(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(Name,
-                          QStringLiteral("Loads A and B as the window's Open command does and lists the fields whose "
-                                         "values differ, tab by tab, with the window's label and both values as the "
-                                         "window shows them (A -> B). Exit status 0: equal; 1: they differ; 2: a "
-                                         "file cannot be read."),
-                          {{QStringLiteral("A"), QStringLiteral("The first .lcfg file.")},
-                           {QStringLiteral("B"), QStringLiteral("The second .lcfg file.")}});
+    CommandParser command(
+        Name,
+        QStringLiteral("Loads A and B as the window's Open command does and lists the fields whose "
+                       "values differ, tab by tab, with the window's label and both values as the "
+                       "window shows them (A -> B). Exit status 0: equal; 1: they differ; 2: a "
+                       "file cannot be read."),
+        {{QStringLiteral("A"), QStringLiteral("The first .lcfg file.")},
+         {QStringLiteral("B"), QStringLiteral("The second .lcfg file.")}});
     const QCommandLineOption secrets(QStringLiteral("with-secrets"),
                                      QStringLiteral("Show differing passwords instead of masking them."));
     command.parser().addOption(secrets);

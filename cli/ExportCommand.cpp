@@ -2,11 +2,12 @@
 #include "cli/RecordJson.h"
 
 int RunExport(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(QStringLiteral("export"),
-                          QStringLiteral("Loads FILE as the window's Open command does (defaults first, then every "
-                                         "entry the loader accepts) and prints the record as JSON. Any file loads; "
-                                         "a damaged one gives what the window would make of it."),
-                          {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to read.")}});
+    CommandParser command(
+        QStringLiteral("export"),
+        QStringLiteral("Loads FILE as the window's Open command does (defaults first, then every "
+                       "entry the loader accepts) and prints the record as JSON. Any file loads; "
+                       "a damaged one gives what the window would make of it."),
+        {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to read.")}});
     const QCommandLineOption secrets(QStringLiteral("with-secrets"),
                                      QStringLiteral("Include the WiFi and MQTT passwords (mqpw, mqpm)."));
     command.parser().addOption(secrets);

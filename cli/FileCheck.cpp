@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string SectionName(const SectionInstance& s) { return std::string(TagText(s.name)); }
+std::string SectionName(const SectionInstance& s) {
+    return std::string(TagText(s.name));
+}
 
 std::string EntryName(const EntryInstance& e) {
     return SectionName(FileLayout().sections[static_cast<size_t>(e.sectionIndex)]) + " " +
@@ -31,7 +33,9 @@ public:
     // Lines whose end needs the record as it stands after the load.
     std::vector<std::pair<size_t, std::function<std::string()>>> completions;
 
-    void sectionMissing(const SectionInstance& s) override { findings.push_back(SectionName(s) + ": section missing"); }
+    void sectionMissing(const SectionInstance& s) override {
+        findings.push_back(SectionName(s) + ": section missing");
+    }
     void trailerMissing(const SectionInstance& s) override {
         findings.push_back(SectionName(s) + ": no trailer, so none of its entries is taken");
         silenced_.insert(static_cast<size_t>(&s - FileLayout().sections.data()));
@@ -64,21 +68,25 @@ public:
     void taken(const EntryInstance& e, int64_t value) override {
         taken_.insert(&e);
         if (e.entry->kind == FieldKind::Name) nameTaken(e);
-        if (e.entry->rule == LoadRule::FirstByte || e.entry->rule == LoadRule::FirstByteTakenIf) firstByteTaken(e, value);
+        if (e.entry->rule == LoadRule::FirstByte || e.entry->rule == LoadRule::FirstByteTakenIf)
+            firstByteTaken(e, value);
     }
     void outsideSections(size_t start, size_t length) override {
-        findings.push_back("bytes " + std::to_string(start) + ".." + std::to_string(start + length - 1) + " (" +
-                           std::to_string(length) + ") lie outside every section and are ignored");
+        findings.push_back("bytes " + std::to_string(start) + ".." + std::to_string(start + length - 1) +
+                           " (" + std::to_string(length) + ") lie outside every section and are ignored");
     }
 
 private:
-    bool silent(const EntryInstance& e) const { return silenced_.count(static_cast<size_t>(e.sectionIndex)) != 0; }
+    bool silent(const EntryInstance& e) const {
+        return silenced_.count(static_cast<size_t>(e.sectionIndex)) != 0;
+    }
 
     void keeping(const EntryInstance& e, std::string line) {
         findings.push_back(std::move(line));
         completions.emplace_back(findings.size() - 1, [this, &e] {
-            const std::string kept = e.entry->kind == FieldKind::SensorId ? SensorIdToText(FieldAddress(cfg_, e))
-                                                                        : IntegerText(FieldNumber(cfg_, e));
+            const std::string kept = e.entry->kind == FieldKind::SensorId
+                                         ? SensorIdToText(FieldAddress(cfg_, e))
+                                         : IntegerText(FieldNumber(cfg_, e));
             return "; " + kept + " stays";
         });
     }
@@ -95,7 +103,8 @@ private:
         const uint8_t* raw = rawValue(e);
         if (!raw) return;
         int64_t whole = 0;
-        for (size_t i = e.entry->width; i-- > 0;) whole = whole << 8 | raw[i];
+        for (size_t i = e.entry->width; i-- > 0;)
+            whole = whole << 8 | raw[i];
         if (whole != stored)
             findings.push_back(EntryName(e) + ": " + IntegerText(whole) + " -> " + IntegerText(stored) +
                                " (only the first value byte counts)");
@@ -128,8 +137,9 @@ void FindRepeatedEntries(const LocatedFile& found, std::vector<std::string>& fin
     for (const SectionInstance& section : layout.sections) {
         for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
             if (const size_t again = found.repeated[static_cast<size_t>(i)]; again != 0)
-                findings.push_back(EntryName(layout.entries[static_cast<size_t>(i)]) + ": given again at byte " +
-                                   std::to_string(again - 6) + "; the first one counts");
+                findings.push_back(EntryName(layout.entries[static_cast<size_t>(i)]) +
+                                   ": given again at byte " + std::to_string(again - 6) +
+                                   "; the first one counts");
         }
     }
 }
@@ -141,7 +151,8 @@ std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
     const LocatedFile found = LocateAll(bytes, length, true);
     Finder finder(bytes, found, cfg);
     Parse(bytes, length, found, cfg, &finder);
-    for (const auto& [index, complete] : finder.completions) finder.findings[index] += complete();
+    for (const auto& [index, complete] : finder.completions)
+        finder.findings[index] += complete();
     FindRepeatedEntries(found, finder.findings);
     return finder.findings;
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,13 +44,14 @@ HexLine ParseHexMessageLine(std::string_view line) {
     if (bytes.empty()) return HexBlankLine{};
     size_t skip = 0;
     if (bytes.size() == HexReportSize) {
-        if (bytes[0] != 0)
-            return HexBadLine{"42 bytes, but the first (the report id) is not 0"};
+        if (bytes[0] != 0) return HexBadLine{"42 bytes, but the first (the report id) is not 0"};
         skip = 1;
     } else if (bytes.size() != HexMessageSize) {
-        return HexBadLine{std::to_string(bytes.size()) + " bytes; a message has 41, or 42 with report id 0 first"};
+        return HexBadLine{std::to_string(bytes.size()) +
+                          " bytes; a message has 41, or 42 with report id 0 first"};
     }
     HexMessageBytes message{};
-    for (size_t k = 0; k < HexMessageSize; ++k) message[k] = bytes[k + skip];
+    for (size_t k = 0; k < HexMessageSize; ++k)
+        message[k] = bytes[k + skip];
     return message;
 }

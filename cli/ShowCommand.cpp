@@ -2,12 +2,14 @@
 #include "cli/Presentation.h"
 
 int RunShow(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(QStringLiteral("show"),
-                          QStringLiteral("Loads FILE as the window's Open command does and prints every control "
-                                         "of the window with its label and the value it would show, tab by tab. "
-                                         "Decimals use the regional separator (LC_NUMERIC, LANG)."),
-                          {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to read.")}});
-    const QCommandLineOption secrets(QStringLiteral("with-secrets"), QStringLiteral("Show the passwords instead of masking them."));
+    CommandParser command(
+        QStringLiteral("show"),
+        QStringLiteral("Loads FILE as the window's Open command does and prints every control "
+                       "of the window with its label and the value it would show, tab by tab. "
+                       "Decimals use the regional separator (LC_NUMERIC, LANG)."),
+        {{QStringLiteral("FILE"), QStringLiteral("The .lcfg file to read.")}});
+    const QCommandLineOption secrets(QStringLiteral("with-secrets"),
+                                     QStringLiteral("Show the passwords instead of masking them."));
     command.parser().addOption(secrets);
     if (const auto exit = command.parse(arguments, io)) return *exit;
 

@@ -46,7 +46,8 @@ std::string HexText(uint64_t value, int digits) {
         text.push_back(Hex[value & 0xF]);
         value >>= 4;
     } while (value != 0);
-    if (text.size() < static_cast<size_t>(std::max(digits, 0))) text.append(static_cast<size_t>(digits) - text.size(), '0');
+    if (text.size() < static_cast<size_t>(std::max(digits, 0)))
+        text.append(static_cast<size_t>(digits) - text.size(), '0');
     std::reverse(text.begin(), text.end());
     return text;
 }

@@ -13,7 +13,9 @@ std::string IntegerText(int64_t value);
 // decimals 0 gives IntegerText(value); decimals above 18 are treated as 18.
 std::string ScaledText(int64_t value, int decimals, std::string_view separator);
 
-inline std::string TenthsText(int64_t value, std::string_view separator) { return ScaledText(value, 1, separator); }
+inline std::string TenthsText(int64_t value, std::string_view separator) {
+    return ScaledText(value, 1, separator);
+}
 inline std::string HundredthsText(int64_t value, std::string_view separator) {
     return ScaledText(value, 2, separator);
 }

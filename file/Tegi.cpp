@@ -17,7 +17,7 @@ using R = LoadRule;
 // A field of section record S: tag, file width, kind, rule and the rule's bounds.
 #define LIRV_ENTRY(S, field, width, kind, rule, lo, hi)                                                      \
     EntryDef {                                                                                               \
-        #field, width, K::kind, sizeof(S::field), offsetof(S, field), 1, R::rule, lo, hi                     \
+#field, width, K::kind, sizeof(S::field), offsetof(S, field), 1, R::rule, lo, hi                     \
     }
 // A numbered family: `count` elements of the array `field`, tagged `tag` with the item digit last.
 #define LIRV_ARRAY(S, tag, field, count, width, kind, rule, lo, hi)                                          \
@@ -172,7 +172,8 @@ constexpr EntryDef NetworkEntries[] = {
 
 #define LIRV_SECTION(name, member, count, entries, order)                                                    \
     SectionDef {                                                                                             \
-        name, count, offsetof(DeviceConfig_t, member), sizeof(DeviceConfig_t::member) / (count), entries, order \
+        name, count, offsetof(DeviceConfig_t, member), sizeof(DeviceConfig_t::member) / (count), entries,    \
+            order                                                                                            \
     }
 
 constexpr SectionDef Sections[] = {
@@ -204,7 +205,8 @@ constexpr size_t WrittenSize() {
     size_t total = 0;
     for (const SectionDef& s : Sections) {
         size_t body = 0;
-        for (const EntryDef& e : s.entries) body += e.items * (EntryOverhead + e.width);
+        for (const EntryDef& e : s.entries)
+            body += e.items * (EntryOverhead + e.width);
         total += s.items * (SectionOverhead + body);
     }
     return total;
@@ -221,8 +223,8 @@ Layout BuildLayout() {
     Layout layout;
     for (const SectionDef& s : Sections) {
         for (int item = 1; item <= s.items; ++item) {
-            SectionInstance section{&s, item, MakeTag(s.name, item, s.items),
-                                    static_cast<int>(layout.entries.size()), 0, {}};
+            SectionInstance section{
+                &s, item, MakeTag(s.name, item, s.items), static_cast<int>(layout.entries.size()), 0, {}};
             std::vector<int> firstOfRow;
             for (const EntryDef& e : s.entries) {
                 firstOfRow.push_back(static_cast<int>(layout.entries.size()));
@@ -233,7 +235,8 @@ Layout BuildLayout() {
             section.entryCount = static_cast<int>(layout.entries.size()) - section.firstEntry;
             for (size_t i = 0; i < s.entries.size(); ++i) {
                 const size_t row = s.readingOrder.empty() ? i : s.readingOrder[i];
-                for (int n = 0; n < s.entries[row].items; ++n) section.readingOrder.push_back(firstOfRow[row] + n);
+                for (int n = 0; n < s.entries[row].items; ++n)
+                    section.readingOrder.push_back(firstOfRow[row] + n);
             }
             layout.sections.push_back(std::move(section));
         }
@@ -243,7 +246,9 @@ Layout BuildLayout() {
 
 } // namespace
 
-std::span<const SectionDef> SectionDefs() { return Sections; }
+std::span<const SectionDef> SectionDefs() {
+    return Sections;
+}
 
 const Layout& FileLayout() {
     static const Layout layout = BuildLayout();
@@ -263,7 +268,8 @@ uint8_t* FieldAddress(DeviceConfig_t& cfg, const EntryInstance& e) {
 int64_t FieldNumber(const DeviceConfig_t& cfg, const EntryInstance& e) {
     const uint8_t* p = FieldAddress(cfg, e);
     uint64_t v = 0;
-    for (int i = e.entry->size - 1; i >= 0; --i) v = (v << 8) | p[i];
+    for (int i = e.entry->size - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
     if (e.entry->kind == FieldKind::Signed && e.entry->size < 8) {
         const uint64_t sign = uint64_t{1} << (8 * e.entry->size - 1);
         v = (v ^ sign) - sign;
@@ -274,7 +280,8 @@ int64_t FieldNumber(const DeviceConfig_t& cfg, const EntryInstance& e) {
 void SetFieldNumber(DeviceConfig_t& cfg, const EntryInstance& e, int64_t value) {
     uint8_t* p = FieldAddress(cfg, e);
     auto v = static_cast<uint64_t>(value);
-    for (int i = 0; i < e.entry->size; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+    for (int i = 0; i < e.entry->size; ++i, v >>= 8)
+        p[i] = static_cast<uint8_t>(v);
 }
 
 const EntryInstance* FindEntry(const SectionInstance& section, std::string_view tag) {

@@ -39,19 +39,19 @@ struct EntryDef {
     std::string_view tag; // four characters; the last is "x" for the numbered families romx, heux
     uint8_t width;        // value bytes in the file: the field's least significant bytes
     FieldKind kind;
-    uint8_t size;         // bytes of one element in the record
-    uint16_t offset;      // of the field (its first element) in the section's record
-    uint8_t items;        // 8 for romx and heux, otherwise 1
+    uint8_t size;    // bytes of one element in the record
+    uint16_t offset; // of the field (its first element) in the section's record
+    uint8_t items;   // 8 for romx and heux, otherwise 1
     LoadRule rule;
     int32_t lo;
     int32_t hi;
 };
 
 struct SectionDef {
-    std::string_view name; // four characters; the last is "x" for BOTx, BDOx, BDIx
-    uint8_t items;         // 8, 2, 3 for the numbered sections, otherwise 1
-    uint16_t offset;       // of the section (its first item) in DeviceConfig_t
-    uint16_t stride;       // bytes from one item to the next
+    std::string_view name;                 // four characters; the last is "x" for BOTx, BDOx, BDIx
+    uint8_t items;                         // 8, 2, 3 for the numbered sections, otherwise 1
+    uint16_t offset;                       // of the section (its first item) in DeviceConfig_t
+    uint16_t stride;                       // bytes from one item to the next
     std::span<const EntryDef> entries;     // file order
     std::span<const uint8_t> readingOrder; // rows of `entries` in loading order; empty: file order
 };
@@ -61,14 +61,16 @@ std::span<const SectionDef> SectionDefs();
 
 // A tag as it stands in the file: four ASCII bytes, item digits in place.
 using Tag = std::array<char, 4>;
-inline std::string_view TagText(const Tag& tag) { return {tag.data(), tag.size()}; }
+inline std::string_view TagText(const Tag& tag) {
+    return {tag.data(), tag.size()};
+}
 
 // One entry of the file: a field of one item of one section.
 struct EntryInstance {
     const SectionDef* section;
     int sectionItem; // 1-based
     const EntryDef* entry;
-    int entryItem;   // 1-based (romx channel, heux level)
+    int entryItem; // 1-based (romx channel, heux level)
     Tag tag;
     int sectionIndex; // into FileLayout().sections
 };
@@ -76,7 +78,7 @@ struct EntryInstance {
 // One section of the file.
 struct SectionInstance {
     const SectionDef* def;
-    int item;       // 1-based
+    int item; // 1-based
     Tag name;
     int firstEntry; // into FileLayout().entries
     int entryCount;

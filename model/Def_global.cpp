@@ -23,7 +23,8 @@ void ChannelDefaults(BTCH_t& s) {
     s.chve = 1;
     s.chni = 2;
     s.chku = 3;
-    for (uint64_t& rom : s.romx) rom = PlaceholderSensorId;
+    for (uint64_t& rom : s.romx)
+        rom = PlaceholderSensorId;
     s.cha1 = 4;
     s.cha2 = 5;
     s.cha3 = 6;
@@ -159,13 +160,18 @@ void SetDefaults(DeviceConfig_t& cfg) {
     StopDefaults(cfg.BFST);
     HeaterDefaults(cfg.BHEA);
     DisplayDefaults(cfg.BDIS);
-    for (int n = 1; n <= StageCount; ++n) StageDefaults(cfg.BOTx[n - 1], n);
-    for (int i = 0; i < OutputCount; ++i) OutputDefaults(cfg.BDOx[i], i);
+    for (int n = 1; n <= StageCount; ++n)
+        StageDefaults(cfg.BOTx[n - 1], n);
+    for (int i = 0; i < OutputCount; ++i)
+        OutputDefaults(cfg.BDOx[i], i);
     PumpDefaults(cfg.BPER);
-    for (BDIx_t& input : cfg.BDIx) input.dity = 0;
+    for (BDIx_t& input : cfg.BDIx)
+        input.dity = 0;
     StillPressureDefaults(cfg.BPSK);
     ExtraPressureDefaults(cfg.BPSA);
     PidDefaults(cfg.BPID);
 }
 
-void SetDefaults() { SetDefaults(DeviceConfig); }
+void SetDefaults() {
+    SetDefaults(DeviceConfig);
+}

@@ -16,44 +16,44 @@ inline constexpr int Text30Width = 30; // mqsr
 
 // Temperature channels.
 struct BTCH_t {
-    uint8_t chku; // channel of the still: 0..7 = channel 1..8, 8 = item "K"
-    uint8_t chni; // column bottom
-    uint8_t chve; // column top
-    uint8_t chde; // reflux condenser
-    uint8_t cha1, cha2, cha3, cha4;   // additional places 1..4
-    uint8_t nma1[NameWidth + 1];      // 6 cp1251 characters, blank-padded, then a zero byte
+    uint8_t chku;                   // channel of the still: 0..7 = channel 1..8, 8 = item "K"
+    uint8_t chni;                   // column bottom
+    uint8_t chve;                   // column top
+    uint8_t chde;                   // reflux condenser
+    uint8_t cha1, cha2, cha3, cha4; // additional places 1..4
+    uint8_t nma1[NameWidth + 1];    // 6 cp1251 characters, blank-padded, then a zero byte
     uint8_t nma2[NameWidth + 1];
     uint8_t nma3[NameWidth + 1];
     uint8_t nma4[NameWidth + 1];
-    uint8_t coun;                     // channels in use, 1..8
-    uint64_t romx[ChannelCount];      // 1-Wire ROM codes, CRC byte in the low byte
+    uint8_t coun;                // channels in use, 1..8
+    uint64_t romx[ChannelCount]; // 1-Wire ROM codes, CRC byte in the low byte
 };
 
 // Stop set-points.
 struct BFST_t {
-    uint16_t fstk; // 0.1 °C
-    uint16_t fstc; // 0.1 °C
-    uint16_t fstd; // 0.1 °C
-    uint8_t fsdi;  // 0 = none, 1..3 = input
-    uint16_t fsti; // hours
-    uint8_t fsno;  // stage 1..8
-    uint16_t fsui; // minutes
-    uint16_t fsp1; // 0.01 kPa
+    uint16_t fstk;                   // 0.1 °C
+    uint16_t fstc;                   // 0.1 °C
+    uint16_t fstd;                   // 0.1 °C
+    uint8_t fsdi;                    // 0 = none, 1..3 = input
+    uint16_t fsti;                   // hours
+    uint8_t fsno;                    // stage 1..8
+    uint16_t fsui;                   // minutes
+    uint16_t fsp1;                   // 0.01 kPa
     uint16_t fsa1, fsa2, fsa3, fsa4; // 0.1 °C
 };
 
 // Heater.
 struct BHEA_t {
-    uint16_t hete;              // 0.1 °C
-    uint8_t hetu;               // level 1..8, 9 = "П"
-    uint32_t hevn;              // 0 still, 1 column top, 2 column bottom
-    uint8_t hedi;               // 0 = none, 1..3 = input
-    uint8_t hedu;               // level 1..8, 9 = "П"
-    uint16_t heux[LevelCount];  // tenths
-    uint16_t hemf;              // thousandths
-    int16_t heof;               // 0.1 V
-    uint16_t hepw;              // W
-    uint8_t heno;               // 0 off, 1 on
+    uint16_t hete;             // 0.1 °C
+    uint8_t hetu;              // level 1..8, 9 = "П"
+    uint32_t hevn;             // 0 still, 1 column top, 2 column bottom
+    uint8_t hedi;              // 0 = none, 1..3 = input
+    uint8_t hedu;              // level 1..8, 9 = "П"
+    uint16_t heux[LevelCount]; // tenths
+    uint16_t hemf;             // thousandths
+    int16_t heof;              // 0.1 V
+    uint16_t hepw;             // W
+    uint8_t heno;              // 0 off, 1 on
 };
 
 // Display.

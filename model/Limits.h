@@ -17,13 +17,13 @@ struct Limit {
 namespace Limits {
 
 namespace BTCH {
-inline constexpr Limit coun{1, 8};        // position + 1
-inline constexpr Limit chku{0, 8};        // 0..7 channel, 8 the item "K"
+inline constexpr Limit coun{1, 8}; // position + 1
+inline constexpr Limit chku{0, 8}; // 0..7 channel, 8 the item "K"
 inline constexpr Limit chni{0, 8};
 inline constexpr Limit chve{0, 8};
 inline constexpr Limit chde{0, 8};
-inline constexpr Limit cha{0, 7};         // cha1..cha4
-inline constexpr int NameBytes = 6;       // nma1..nma4
+inline constexpr Limit cha{0, 7};            // cha1..cha4
+inline constexpr int NameBytes = 6;          // nma1..nma4
 inline constexpr uint8_t NameMinByte = 0x20; // lower bytes become blanks
 } // namespace BTCH
 
@@ -33,18 +33,18 @@ inline constexpr Limit fstc{0, 1500, 10};
 inline constexpr Limit fstd{0, 1500, 10};
 inline constexpr Limit fsdi{0, 3};
 inline constexpr Limit fsti{1, 999};
-inline constexpr Limit fsno{1, 8};        // position + 1
+inline constexpr Limit fsno{1, 8}; // position + 1
 inline constexpr Limit fsui{1, 99};
 inline constexpr Limit fsp1{1, 65000, 100};
-inline constexpr Limit fsa{0, 1500, 10};  // fsa1..fsa4
+inline constexpr Limit fsa{0, 1500, 10}; // fsa1..fsa4
 } // namespace BFST
 
 namespace BHEA {
 inline constexpr Limit heux{300, 2500, 10};
 inline constexpr Limit hedi{0, 3};
-inline constexpr Limit hedu{1, 9};        // position + 1
+inline constexpr Limit hedu{1, 9}; // position + 1
 inline constexpr Limit hevn{0, 2};
-inline constexpr Limit hetu{1, 9};        // position + 1
+inline constexpr Limit hetu{1, 9}; // position + 1
 inline constexpr Limit hete{10, 1000, 10};
 inline constexpr Limit hepw{100, 9999};
 inline constexpr Limit heno{0, 1};
@@ -67,9 +67,9 @@ inline constexpr Limit omis{1, 1000, 10}; // and omis <= obes
 inline constexpr Limit odos{0, 500, 10};
 inline constexpr Limit osrv{0, 100};
 inline constexpr Limit ocvn{0, 1};
-inline constexpr Limit ospc{0, 350, 10};  // and ospc > ostc
+inline constexpr Limit ospc{0, 350, 10}; // and ospc > ostc
 inline constexpr Limit ostc{0, 350, 10};
-inline constexpr Limit ospd{0, 350, 10};  // and ospd > ostd
+inline constexpr Limit ospd{0, 350, 10}; // and ospd > ostd
 inline constexpr Limit ostd{0, 350, 10};
 inline constexpr Limit omeo{0, 5};
 inline constexpr Limit opct{1, 9999};
@@ -79,7 +79,7 @@ inline constexpr Limit opcg{1, 1250, 10};
 inline constexpr Limit opdi{1, 3};
 inline constexpr Limit opsd{8, 99};
 inline constexpr Limit onva{0, 9};
-inline constexpr Limit onvo{0, 9};        // 0 whenever onva is 0
+inline constexpr Limit onvo{0, 9}; // 0 whenever onva is 0
 inline constexpr Limit oton{1, 1250, 10};
 inline constexpr Limit otof{1, 1250, 10}; // forced to oton - 1 when not below oton
 inline constexpr Limit ordo{0, 1};
@@ -87,8 +87,8 @@ inline constexpr Limit ordo{0, 1};
 
 namespace BDOx {
 inline constexpr Limit doch{0, 7};
-inline constexpr Limit doty{0, 1};        // bit 0 of the output-type list
-inline constexpr Limit dooc{0, 1};        // bit 1 of the output-type list
+inline constexpr Limit doty{0, 1}; // bit 0 of the output-type list
+inline constexpr Limit dooc{0, 1}; // bit 1 of the output-type list
 inline constexpr Limit dost{0, 2};
 inline constexpr Limit dotn{1, 1250, 10};
 inline constexpr Limit dotf{1, 1250, 10}; // forced to dotn - 1 when not below dotn
@@ -130,7 +130,7 @@ inline constexpr Limit pdki{0, 9999, 100};
 inline constexpr Limit pdkd{0, 9999, 100};
 inline constexpr Limit pdpd{1, 90};
 inline constexpr Limit pdmx{5, 100};
-inline constexpr Limit pdmn{5, 100};      // forced below pdmx; pdmx - 1 below 5 gives pdmn 5, pdmx 6
+inline constexpr Limit pdmn{5, 100}; // forced below pdmx; pdmx - 1 below 5 gives pdmn 5, pdmx 6
 inline constexpr Limit pdseTemperature{0, 999, 10};
 inline constexpr Limit pdseAnalog{0, 999, 100};
 } // namespace BPID

@@ -5,7 +5,9 @@
 namespace rig {
 namespace {
 
-std::string Numbered(const char* family, int n) { return family + std::to_string(n); }
+std::string Numbered(const char* family, int n) {
+    return family + std::to_string(n);
+}
 
 FileSection Section(std::string name, std::vector<FileEntry> entries) {
     return {std::move(name), std::move(entries)};
@@ -21,42 +23,67 @@ std::vector<FileSection> MakeLayout() {
     for (const char* t : {"nma1", "nma2", "nma3", "nma4"})
         btch.push_back({t, 6});
     s.push_back(Section("BTCH", btch));
-    s.push_back(Section("BFST", {{"fstk", 2}, {"fstc", 2}, {"fstd", 2}, {"fsdi", 1}, {"fsno", 1},
-                                 {"fsti", 2}, {"fsui", 2}, {"fsp1", 2}, {"fsa1", 2}, {"fsa2", 2},
-                                 {"fsa3", 2}, {"fsa4", 2}}));
+    s.push_back(Section("BFST", {{"fstk", 2},
+                                 {"fstc", 2},
+                                 {"fstd", 2},
+                                 {"fsdi", 1},
+                                 {"fsno", 1},
+                                 {"fsti", 2},
+                                 {"fsui", 2},
+                                 {"fsp1", 2},
+                                 {"fsa1", 2},
+                                 {"fsa2", 2},
+                                 {"fsa3", 2},
+                                 {"fsa4", 2}}));
     std::vector<FileEntry> bhea;
     for (int n = 1; n <= 8; ++n)
         bhea.push_back({Numbered("heu", n), 2});
-    for (FileEntry e : std::vector<FileEntry>{{"hedi", 1}, {"hedu", 1}, {"hevn", 1}, {"hete", 2},
-                                              {"hetu", 1}, {"hepw", 2}, {"heno", 1}, {"hemf", 2},
+    for (FileEntry e : std::vector<FileEntry>{{"hedi", 1},
+                                              {"hedu", 1},
+                                              {"hevn", 1},
+                                              {"hete", 2},
+                                              {"hetu", 1},
+                                              {"hepw", 2},
+                                              {"heno", 1},
+                                              {"hemf", 2},
                                               {"heof", 2}})
         bhea.push_back(e);
     s.push_back(Section("BHEA", bhea));
     s.push_back(Section("BDIS", {{"dico", 1}, {"dicu", 1}}));
     for (int n = 1; n <= 8; ++n)
-        s.push_back(Section(Numbered("BOT", n),
-                            {{"otkf", 2}, {"otst", 2}, {"otsm", 1}, {"oper", 2}, {"obes", 2},
-                             {"omis", 2}, {"odos", 2}, {"osrv", 2}, {"ocvn", 2}, {"ospc", 2},
-                             {"ostc", 2}, {"ospd", 2}, {"ostd", 2}, {"omeo", 1}, {"optk", 2},
-                             {"opcg", 2}, {"opct", 2}, {"optm", 2}, {"opsd", 2}, {"opdi", 1},
-                             {"onva", 1}, {"onvo", 1}, {"oton", 2}, {"otof", 2}, {"ordo", 1}}));
+        s.push_back(
+            Section(Numbered("BOT", n), {{"otkf", 2}, {"otst", 2}, {"otsm", 1}, {"oper", 2}, {"obes", 2},
+                                         {"omis", 2}, {"odos", 2}, {"osrv", 2}, {"ocvn", 2}, {"ospc", 2},
+                                         {"ostc", 2}, {"ospd", 2}, {"ostd", 2}, {"omeo", 1}, {"optk", 2},
+                                         {"opcg", 2}, {"opct", 2}, {"optm", 2}, {"opsd", 2}, {"opdi", 1},
+                                         {"onva", 1}, {"onvo", 1}, {"oton", 2}, {"otof", 2}, {"ordo", 1}}));
     for (int n = 1; n <= 2; ++n)
-        s.push_back(Section(Numbered("BDO", n), {{"doch", 2}, {"doty", 2}, {"dooc", 2}, {"dost", 2},
-                                                 {"dotn", 2}, {"dotf", 2}}));
+        s.push_back(Section(Numbered("BDO", n),
+                            {{"doch", 2}, {"doty", 2}, {"dooc", 2}, {"dost", 2}, {"dotn", 2}, {"dotf", 2}}));
     for (int n = 1; n <= 3; ++n)
         s.push_back(Section(Numbered("BDI", n), {{"dity", 1}}));
     s.push_back(Section("BPER", {{"pron", 1}, {"prfc", 2}, {"prfp", 2}}));
-    s.push_back(Section("BPSK", {{"pst1", 1}, {"pshi", 2}, {"pslo", 2}, {"psnk", 1}, {"psot", 1},
-                                 {"psfx", 2}}));
+    s.push_back(
+        Section("BPSK", {{"pst1", 1}, {"pshi", 2}, {"pslo", 2}, {"psnk", 1}, {"psot", 1}, {"psfx", 2}}));
     s.push_back(Section("BPSA", {{"psty", 1}, {"pshi", 2}, {"pslo", 2}}));
-    s.push_back(Section("BPID", {{"pdso", 1}, {"pdus", 2}, {"pdkp", 2}, {"pdki", 2}, {"pdkd", 2},
-                                 {"pdpd", 2}, {"pdmx", 1}, {"pdmn", 1}, {"pdse", 2}, {"pdmd", 1}}));
-    s.push_back(Section("BMQT", {{"mqlw", 14}, {"mqpw", 14}, {"mqlm", 14}, {"mqpm", 14},
-                                 {"mqsr", 30}, {"mqpt", 2}}));
+    s.push_back(Section("BPID", {{"pdso", 1},
+                                 {"pdus", 2},
+                                 {"pdkp", 2},
+                                 {"pdki", 2},
+                                 {"pdkd", 2},
+                                 {"pdpd", 2},
+                                 {"pdmx", 1},
+                                 {"pdmn", 1},
+                                 {"pdse", 2},
+                                 {"pdmd", 1}}));
+    s.push_back(
+        Section("BMQT", {{"mqlw", 14}, {"mqpw", 14}, {"mqlm", 14}, {"mqpm", 14}, {"mqsr", 30}, {"mqpt", 2}}));
     return s;
 }
 
-Bytes U8(unsigned v) { return {static_cast<uint8_t>(v)}; }
+Bytes U8(unsigned v) {
+    return {static_cast<uint8_t>(v)};
+}
 Bytes U16(int v) {
     const auto u = static_cast<uint16_t>(v);
     return {static_cast<uint8_t>(u & 0xFF), static_cast<uint8_t>(u >> 8)};
@@ -92,32 +119,62 @@ std::vector<Message> MessagesOfTab(int tab, bool voltmeter) {
     switch (tab) {
     case 0:
         return {
-            {1, {{3, 8, "BTCH", "coun"}, {3, 9, "BTCH", "chku"}, {10, 0, "BTCH", "rom1"},
-                 {10, 1, "BTCH", "rom2"}, {10, 2, "BTCH", "rom3"}}},
-            {1, {{3, 10, "BTCH", "chni"}, {3, 11, "BTCH", "chve"}, {10, 3, "BTCH", "rom4"},
-                 {10, 4, "BTCH", "rom5"}, {10, 5, "BTCH", "rom6"}}},
-            {1, {{3, 12, "BTCH", "chde"}, {3, 13, "BTCH", "cha1"}, {10, 6, "BTCH", "rom7"},
-                 {10, 7, "BTCH", "rom8"}, {3, 14, "BTCH", "cha2"}, {3, 15, "BTCH", "cha3"},
-                 {3, 16, "BTCH", "cha4"}}},
-            {1, {{8, 17, "BTCH", "nma1"}, {8, 18, "BTCH", "nma2"}, {8, 19, "BTCH", "nma3"},
-                 {8, 20, "BTCH", "nma4"}}},
+            {1,
+             {{3, 8, "BTCH", "coun"},
+              {3, 9, "BTCH", "chku"},
+              {10, 0, "BTCH", "rom1"},
+              {10, 1, "BTCH", "rom2"},
+              {10, 2, "BTCH", "rom3"}}},
+            {1,
+             {{3, 10, "BTCH", "chni"},
+              {3, 11, "BTCH", "chve"},
+              {10, 3, "BTCH", "rom4"},
+              {10, 4, "BTCH", "rom5"},
+              {10, 5, "BTCH", "rom6"}}},
+            {1,
+             {{3, 12, "BTCH", "chde"},
+              {3, 13, "BTCH", "cha1"},
+              {10, 6, "BTCH", "rom7"},
+              {10, 7, "BTCH", "rom8"},
+              {3, 14, "BTCH", "cha2"},
+              {3, 15, "BTCH", "cha3"},
+              {3, 16, "BTCH", "cha4"}}},
+            {1,
+             {{8, 17, "BTCH", "nma1"},
+              {8, 18, "BTCH", "nma2"},
+              {8, 19, "BTCH", "nma3"},
+              {8, 20, "BTCH", "nma4"}}},
         };
     case 1:
         return {
-            {2, {{4, 0, "BFST", "fstk"}, {4, 1, "BFST", "fstc"}, {4, 2, "BFST", "fstd"},
-                 {4, 4, "BFST", "fsti"}, {4, 12, "BFST", "fsp1"}, {4, 6, "BFST", "fsui"},
-                 {3, 3, "BFST", "fsdi"}, {3, 5, "BFST", "fsno"}}},
-            {2, {{4, 8, "BFST", "fsa1"}, {4, 9, "BFST", "fsa2"}, {4, 10, "BFST", "fsa3"},
-                 {4, 11, "BFST", "fsa4"}}},
+            {2,
+             {{4, 0, "BFST", "fstk"},
+              {4, 1, "BFST", "fstc"},
+              {4, 2, "BFST", "fstd"},
+              {4, 4, "BFST", "fsti"},
+              {4, 12, "BFST", "fsp1"},
+              {4, 6, "BFST", "fsui"},
+              {3, 3, "BFST", "fsdi"},
+              {3, 5, "BFST", "fsno"}}},
+            {2,
+             {{4, 8, "BFST", "fsa1"},
+              {4, 9, "BFST", "fsa2"},
+              {4, 10, "BFST", "fsa3"},
+              {4, 11, "BFST", "fsa4"}}},
         };
     case 2: {
         Message levels{3, {}};
         for (int n = 1; n <= 7; ++n)
             levels.items.push_back({5, 0, "BHEA", Numbered("heu", n), n});
         Message heater{3,
-                       {{3, 1, "BHEA", "hedi"}, {3, 2, "BHEA", "hedu"}, {3, 3, "BHEA", "hevn"},
-                        {3, 5, "BHEA", "hetu"}, {4, 4, "BHEA", "hete"}, {4, 6, "BHEA", "hepw"},
-                        {3, 9, "BHEA", "heno"}, {5, 0, "BHEA", "heu8", 8}}};
+                       {{3, 1, "BHEA", "hedi"},
+                        {3, 2, "BHEA", "hedu"},
+                        {3, 3, "BHEA", "hevn"},
+                        {3, 5, "BHEA", "hetu"},
+                        {4, 4, "BHEA", "hete"},
+                        {4, 6, "BHEA", "hepw"},
+                        {3, 9, "BHEA", "heno"},
+                        {5, 0, "BHEA", "heu8", 8}}};
         if (voltmeter) {
             heater.items.push_back({4, 7, "BHEA", "hemf"});
             heater.items.push_back({4, 8, "BHEA", "heof"});
@@ -132,16 +189,32 @@ std::vector<Message> MessagesOfTab(int tab, bool voltmeter) {
             const std::string s = Numbered("BOT", n);
             const int g = 127 + n;
             stages.push_back({g,
-                              {{3, 0, s, "otkf"}, {4, 1, s, "otst"}, {3, 2, s, "otsm"},
-                               {4, 3, s, "oper"}, {4, 4, s, "obes"}, {4, 5, s, "omis"},
-                               {4, 6, s, "odos"}, {4, 7, s, "osrv"}, {3, 8, s, "ocvn"}}});
+                              {{3, 0, s, "otkf"},
+                               {4, 1, s, "otst"},
+                               {3, 2, s, "otsm"},
+                               {4, 3, s, "oper"},
+                               {4, 4, s, "obes"},
+                               {4, 5, s, "omis"},
+                               {4, 6, s, "odos"},
+                               {4, 7, s, "osrv"},
+                               {3, 8, s, "ocvn"}}});
             stages.push_back({g,
-                              {{4, 9, s, "ospc"}, {4, 10, s, "ostc"}, {4, 11, s, "ospd"},
-                               {4, 12, s, "ostd"}, {3, 13, s, "omeo"}, {4, 14, s, "opct"},
-                               {4, 15, s, "optm"}, {4, 16, s, "optk"}, {4, 17, s, "opcg"}}});
+                              {{4, 9, s, "ospc"},
+                               {4, 10, s, "ostc"},
+                               {4, 11, s, "ospd"},
+                               {4, 12, s, "ostd"},
+                               {3, 13, s, "omeo"},
+                               {4, 14, s, "opct"},
+                               {4, 15, s, "optm"},
+                               {4, 16, s, "optk"},
+                               {4, 17, s, "opcg"}}});
             stages.push_back({g,
-                              {{3, 18, s, "opdi"}, {4, 19, s, "opsd"}, {4, 23, s, "oton"},
-                               {4, 22, s, "otof"}, {3, 21, s, "onva"}, {3, 20, s, "onvo"},
+                              {{3, 18, s, "opdi"},
+                               {4, 19, s, "opsd"},
+                               {4, 23, s, "oton"},
+                               {4, 22, s, "otof"},
+                               {3, 21, s, "onva"},
+                               {3, 20, s, "onvo"},
                                {3, 24, s, "ordo"}}});
         }
         return stages;
@@ -151,8 +224,12 @@ std::vector<Message> MessagesOfTab(int tab, bool voltmeter) {
         for (int n = 1; n <= 2; ++n) {
             const std::string s = Numbered("BDO", n);
             m.push_back({4 + n,
-                         {{3, 0, s, "doch"}, {4, 2, s, "dotn"}, {4, 1, s, "dotf"}, {3, 3, s, "doty"},
-                          {3, 4, s, "dooc"}, {3, 5, s, "dost"}}});
+                         {{3, 0, s, "doch"},
+                          {4, 2, s, "dotn"},
+                          {4, 1, s, "dotf"},
+                          {3, 3, s, "doty"},
+                          {3, 4, s, "dooc"},
+                          {3, 5, s, "dost"}}});
         }
         m.push_back({7, {{3, 0, "BDI1", "dity"}, {3, 1, "BDI2", "dity"}, {3, 2, "BDI3", "dity"}}});
         m.push_back({8, {{3, 0, "BPER", "pron"}, {4, 1, "BPER", "prfc"}, {4, 2, "BPER", "prfp"}}});
@@ -160,14 +237,26 @@ std::vector<Message> MessagesOfTab(int tab, bool voltmeter) {
     }
     case 6:
         return {{9,
-                 {{3, 6, "BPSK", "pst1"}, {4, 8, "BPSK", "pshi"}, {4, 9, "BPSK", "pslo"},
-                  {3, 7, "BPSK", "psnk"}, {3, 4, "BPSK", "psot"}, {4, 5, "BPSK", "psfx"},
-                  {3, 128, "BPSA", "psty"}, {4, 131, "BPSA", "pshi"}, {4, 132, "BPSA", "pslo"}}}};
+                 {{3, 6, "BPSK", "pst1"},
+                  {4, 8, "BPSK", "pshi"},
+                  {4, 9, "BPSK", "pslo"},
+                  {3, 7, "BPSK", "psnk"},
+                  {3, 4, "BPSK", "psot"},
+                  {4, 5, "BPSK", "psfx"},
+                  {3, 128, "BPSA", "psty"},
+                  {4, 131, "BPSA", "pshi"},
+                  {4, 132, "BPSA", "pslo"}}}};
     case 7:
         return {{10,
-                 {{3, 0, "BPID", "pdso"}, {4, 1, "BPID", "pdus"}, {4, 2, "BPID", "pdkp"},
-                  {4, 3, "BPID", "pdki"}, {4, 4, "BPID", "pdkd"}, {4, 5, "BPID", "pdpd"},
-                  {3, 6, "BPID", "pdmx"}, {3, 7, "BPID", "pdmn"}, {4, 8, "BPID", "pdse"},
+                 {{3, 0, "BPID", "pdso"},
+                  {4, 1, "BPID", "pdus"},
+                  {4, 2, "BPID", "pdkp"},
+                  {4, 3, "BPID", "pdki"},
+                  {4, 4, "BPID", "pdkd"},
+                  {4, 5, "BPID", "pdpd"},
+                  {3, 6, "BPID", "pdmx"},
+                  {3, 7, "BPID", "pdmn"},
+                  {4, 8, "BPID", "pdse"},
                   {3, 9, "BPID", "pdmd"}}}};
     case 8:
         return {
@@ -197,15 +286,12 @@ Report Expected(const Values& values, const Message& m, uint16_t number) {
     for (const Item& item : m.items) {
         Bytes value;
         const Bytes& field = ValueOf(values, item.section, item.tag);
-        if (item.level)
-            value.push_back(static_cast<uint8_t>(item.level));
+        if (item.level) value.push_back(static_cast<uint8_t>(item.level));
         const std::size_t width = static_cast<std::size_t>(item.length - 2) - value.size();
-        if (field.size() < width)
-            throw std::logic_error("item wider than its field: " + item.tag);
+        if (field.size() < width) throw std::logic_error("item wider than its field: " + item.tag);
         // A field kept wider than its item travels as its least significant bytes.
         value.insert(value.end(), field.begin(), field.begin() + static_cast<std::ptrdiff_t>(width));
-        if (at + 2 + value.size() > r.size())
-            throw std::logic_error("items overflow the message");
+        if (at + 2 + value.size() > r.size()) throw std::logic_error("items overflow the message");
         r[at++] = static_cast<uint8_t>(item.length);
         r[at++] = static_cast<uint8_t>(item.parameter);
         for (uint8_t b : value)

@@ -64,8 +64,7 @@ struct all_descriptors {
     struct speed_descriptors hs;
 } __attribute__((packed));
 
-static struct speed_descriptors speed_set(uint8_t interval)
-{
+static struct speed_descriptors speed_set(uint8_t interval) {
     struct speed_descriptors d;
     memset(&d, 0, sizeof d);
     d.intf.bLength = USB_DT_INTERFACE_SIZE;
@@ -89,63 +88,53 @@ static struct speed_descriptors speed_set(uint8_t interval)
 
 static volatile sig_atomic_t stopping;
 
-static void on_term(int sig)
-{
+static void on_term(int sig) {
     (void)sig;
     stopping = 1;
 }
 
-static void usage(void)
-{
-    fprintf(stderr, "usage: rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... "
-                    "[--refuse-every N] [--unbind-after N --udc FILE [--rebind-after MS --rebind-udc NAME]]\n");
+static void usage(void) {
+    fprintf(stderr,
+            "usage: rig_controller --ffs DIR --record FILE --log FILE [--refuse N]... "
+            "[--refuse-every N] [--unbind-after N --udc FILE [--rebind-after MS --rebind-udc NAME]]\n");
     exit(2);
 }
 
-static int write_all(int fd, const void *buf, size_t len)
-{
-    const uint8_t *p = buf;
+static int write_all(int fd, const void* buf, size_t len) {
+    const uint8_t* p = buf;
     while (len > 0) {
         ssize_t n = write(fd, p, len);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return -1;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;
         p += n;
         len -= (size_t)n;
     }
     return 0;
 }
 
-static int write_udc(const char *udc, const char *text)
-{
+static int write_udc(const char* udc, const char* text) {
     int fd = open(udc, O_WRONLY);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     int ok = write(fd, text, strlen(text)) == (ssize_t)strlen(text);
     close(fd);
     return ok ? 0 : -1;
 }
 
-static void unbind_in_background(const char *udc, long rebind_after_ms, const char *rebind_udc)
-{
+static void unbind_in_background(const char* udc, long rebind_after_ms, const char* rebind_udc) {
     /* A child does it: the unbind waits for the function, and this process must keep serving ep0. */
     pid_t pid = fork();
     if (pid == 0) {
-        if (write_udc(udc, "\n") < 0)
-            _exit(1);
+        if (write_udc(udc, "\n") < 0) _exit(1);
         if (rebind_after_ms > 0) {
             struct timespec pause = {rebind_after_ms / 1000, (rebind_after_ms % 1000) * 1000000L};
             nanosleep(&pause, NULL);
-            if (write_udc(udc, rebind_udc) < 0)
-                _exit(1);
+            if (write_udc(udc, rebind_udc) < 0) _exit(1);
         }
         _exit(0);
     }
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     const char *ffs = NULL, *record = NULL, *logpath = NULL, *udc = NULL, *rebind_udc = NULL;
     long rebind_after = 0;
     long refused[MAX_REFUSED];
@@ -154,10 +143,9 @@ int main(int argc, char **argv)
     long refuse_every = 0;
 
     for (int i = 1; i < argc; ++i) {
-        const char *a = argv[i];
-        if (i + 1 >= argc)
-            usage();
-        const char *v = argv[++i];
+        const char* a = argv[i];
+        if (i + 1 >= argc) usage();
+        const char* v = argv[++i];
         if (!strcmp(a, "--ffs"))
             ffs = v;
         else if (!strcmp(a, "--record"))
@@ -190,7 +178,7 @@ int main(int argc, char **argv)
     signal(SIGCHLD, SIG_IGN);
 
     int recfd = open(record, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-    FILE *log = fopen(logpath, "we");
+    FILE* log = fopen(logpath, "we");
     if (recfd < 0 || !log) {
         perror("rig_controller: record or log");
         return 1;
@@ -241,8 +229,7 @@ int main(int argc, char **argv)
         struct usb_functionfs_event events[4];
         ssize_t n = read(ep0, events, sizeof events);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             /* f_fs marks a setup cancelled when the host's next request overtakes our completion;
              * the next request is still queued, so carry on. */
             if (errno == EIDRM) {
@@ -251,8 +238,7 @@ int main(int argc, char **argv)
             }
             /* Unbound: with a rebind to come, wait for the function to be bound again. */
             if (errno == ESHUTDOWN && rebind_after > 0) {
-                if (!shut)
-                    fprintf(log, "EP0_SHUTDOWN\n");
+                if (!shut) fprintf(log, "EP0_SHUTDOWN\n");
                 shut = 1;
                 struct timespec pause = {0, 5000000L};
                 nanosleep(&pause, NULL);
@@ -263,18 +249,16 @@ int main(int argc, char **argv)
         }
         shut = 0;
         for (size_t k = 0; k < (size_t)n / sizeof events[0]; ++k) {
-            const struct usb_functionfs_event *e = &events[k];
+            const struct usb_functionfs_event* e = &events[k];
             if (e->type != FUNCTIONFS_SETUP) {
-                static const char *const names[] = {"BIND", "UNBIND", "ENABLE", "DISABLE",
+                static const char* const names[] = {"BIND",  "UNBIND",  "ENABLE", "DISABLE",
                                                     "SETUP", "SUSPEND", "RESUME"};
                 fprintf(log, "%s\n", e->type < 7 ? names[e->type] : "EVENT");
-                if (e->type == FUNCTIONFS_UNBIND && leaving)
-                    unbound = 1;
-                if (e->type == FUNCTIONFS_ENABLE && unbound)
-                    leaving = unbound = 0;
+                if (e->type == FUNCTIONFS_UNBIND && leaving) unbound = 1;
+                if (e->type == FUNCTIONFS_ENABLE && unbound) leaving = unbound = 0;
                 continue;
             }
-            const struct usb_ctrlrequest *c = &e->u.setup;
+            const struct usb_ctrlrequest* c = &e->u.setup;
             uint16_t value = c->wValue, length = c->wLength;
             if (c->bRequestType & USB_DIR_IN) {
                 size_t len = length < sizeof buf ? length : sizeof buf;
@@ -284,15 +268,12 @@ int main(int argc, char **argv)
                 } else {
                     memset(buf, 0, len);
                 }
-                fprintf(log, "IN 0x%02x 0x%02x 0x%04x %u\n", c->bRequestType, c->bRequest, value,
-                        length);
-                if (write(ep0, buf, len) < 0)
-                    fprintf(log, "IN_WRITE_ERROR %s\n", strerror(errno));
+                fprintf(log, "IN 0x%02x 0x%02x 0x%04x %u\n", c->bRequestType, c->bRequest, value, length);
+                if (write(ep0, buf, len) < 0) fprintf(log, "IN_WRITE_ERROR %s\n", strerror(errno));
                 continue;
             }
             if (c->bRequest != 0x09) { /* SET_IDLE and the like: status stage only */
-                fprintf(log, "OUT 0x%02x 0x%02x 0x%04x %u\n", c->bRequestType, c->bRequest, value,
-                        length);
+                fprintf(log, "OUT 0x%02x 0x%02x 0x%04x %u\n", c->bRequestType, c->bRequest, value, length);
                 if (length > 0 && length <= sizeof buf)
                     (void)!read(ep0, buf, length);
                 else
@@ -325,8 +306,7 @@ int main(int argc, char **argv)
                         strerror(errno));
                 continue;
             }
-            if (write_all(recfd, buf, (size_t)got) < 0)
-                fprintf(log, "RECORD_ERROR %s\n", strerror(errno));
+            if (write_all(recfd, buf, (size_t)got) < 0) fprintf(log, "RECORD_ERROR %s\n", strerror(errno));
             ++taken;
             fprintf(log, "SET_REPORT %ld 0x%04x %u taken %zd\n", reports, value, length, got);
             if (unbind_after > 0 && taken == unbind_after) {

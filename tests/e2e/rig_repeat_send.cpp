@@ -19,15 +19,12 @@ namespace {
 std::map<int, std::string> OpenDescriptors() {
     std::map<int, std::string> fds;
     DIR* dir = opendir("/proc/self/fd");
-    if (!dir)
-        return fds;
+    if (!dir) return fds;
     const int own = dirfd(dir);
     while (const dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.')
-            continue;
+        if (e->d_name[0] == '.') continue;
         const int fd = std::atoi(e->d_name);
-        if (fd == own)
-            continue;
+        if (fd == own) continue;
         char target[PATH_MAX] = {};
         const std::string link = std::string("/proc/self/fd/") + e->d_name;
         const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
@@ -59,14 +56,12 @@ int main(int argc, char** argv) {
         accepted += r.ok ? 1 : 0;
         messages += r.sent;
         // Measured after the first send, so that what the library sets up once is not counted.
-        if (i == 0)
-            first = OpenDescriptors();
+        if (i == 0) first = OpenDescriptors();
     }
     const std::map<int, std::string> last = OpenDescriptors();
-    std::printf("sends %d accepted %d messages %u fds %zu %zu\n", count, accepted, messages,
-                first.size(), last.size());
+    std::printf("sends %d accepted %d messages %u fds %zu %zu\n", count, accepted, messages, first.size(),
+                last.size());
     for (const auto& [fd, target] : last)
-        if (!first.count(fd))
-            std::printf("still open: %d -> %s\n", fd, target.c_str());
+        if (!first.count(fd)) std::printf("still open: %d -> %s\n", fd, target.c_str());
     return accepted == count && last.size() <= first.size() ? 0 : 1;
 }

@@ -22,16 +22,13 @@
 
 static volatile sig_atomic_t stopping;
 
-static void on_term(int sig)
-{
+static void on_term(int sig) {
     (void)sig;
     stopping = 1;
 }
 
-int main(int argc, char **argv)
-{
-    if (argc < 2)
-        goto usage;
+int main(int argc, char** argv) {
+    if (argc < 2) goto usage;
     int count = atoi(argv[1]);
     unsigned long vendor = 0x1209, product = 0x0001;
     for (int i = 2; i + 1 < argc; i += 2) {
@@ -42,8 +39,7 @@ int main(int argc, char **argv)
         else
             goto usage;
     }
-    if (count < 0 || count > MAX_DEVICES)
-        goto usage;
+    if (count < 0 || count > MAX_DEVICES) goto usage;
 
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
@@ -61,13 +57,13 @@ int main(int argc, char **argv)
         struct uhid_event ev;
         memset(&ev, 0, sizeof ev);
         ev.type = UHID_CREATE2;
-        struct uhid_create2_req *c = &ev.u.create2;
-        snprintf((char *)c->name, sizeof c->name, "rig other device %d", i + 1);
-        snprintf((char *)c->phys, sizeof c->phys, "rig-uhid-%d", i + 1);
+        struct uhid_create2_req* c = &ev.u.create2;
+        snprintf((char*)c->name, sizeof c->name, "rig other device %d", i + 1);
+        snprintf((char*)c->phys, sizeof c->phys, "rig-uhid-%d", i + 1);
         /* A vendor collection whose input report size differs per device. */
-        const uint8_t rd[] = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF,
-                              0x00, 0x75, 0x08, 0x95, (uint8_t)(1 + i), 0x09, 0x01, 0x81, 0x02,
-                              0xC0};
+        const uint8_t rd[] = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15,
+                              0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, (uint8_t)(1 + i),
+                              0x09, 0x01, 0x81, 0x02, 0xC0};
         memcpy(c->rd_data, rd, sizeof rd);
         c->rd_size = sizeof rd;
         c->bus = BUS_BLUETOOTH;
@@ -85,14 +81,11 @@ int main(int argc, char **argv)
 
     while (!stopping) {
         int n = poll(fds, (nfds_t)count, -1);
-        if (n < 0 && errno != EINTR)
-            break;
+        if (n < 0 && errno != EINTR) break;
         for (int i = 0; n > 0 && i < count; ++i) {
-            if (!(fds[i].revents & POLLIN))
-                continue;
+            if (!(fds[i].revents & POLLIN)) continue;
             struct uhid_event ev;
-            if (read(fds[i].fd, &ev, sizeof ev) <= 0)
-                continue;
+            if (read(fds[i].fd, &ev, sizeof ev) <= 0) continue;
             /* Nobody should ask these devices for reports; refuse politely rather than hang. */
             struct uhid_event reply;
             memset(&reply, 0, sizeof reply);
@@ -120,7 +113,6 @@ int main(int argc, char **argv)
     return 0;
 
 usage:
-    fprintf(stderr, "usage: rig_uhid COUNT [--vendor V --product P] (COUNT at most %d)\n",
-            MAX_DEVICES);
+    fprintf(stderr, "usage: rig_uhid COUNT [--vendor V --product P] (COUNT at most %d)\n", MAX_DEVICES);
     return 2;
 }

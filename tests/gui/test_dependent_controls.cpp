@@ -374,8 +374,10 @@ TEST_F(DependentControls, PlaceNamesThatLookLikeMarkupAreShownAsTyped) {
     window->Edit11->setText(QStringLiteral("<hr>"));
     Find<QAbstractButton>("TabButton1")->click();
     ASSERT_EQ(window->PageControl1->currentIndex(), 1);
-    EXPECT_EQ(ShownText(window->Label108->text(), window->Label108->textFormat()), QStringLiteral("<b>Пар, C >"));
-    EXPECT_EQ(ShownText(window->Label109->text(), window->Label109->textFormat()), QStringLiteral("<hr>, C >"));
+    EXPECT_EQ(ShownText(window->Label108->text(), window->Label108->textFormat()),
+              QStringLiteral("<b>Пар, C >"));
+    EXPECT_EQ(ShownText(window->Label109->text(), window->Label109->textFormat()),
+              QStringLiteral("<hr>, C >"));
 
     for (QComboBox* list : {window->ComboBox4, window->ComboBox3, window->ComboBox2, window->ComboBox1})
         list->setCurrentIndex(8);

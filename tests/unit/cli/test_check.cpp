@@ -16,7 +16,9 @@ using Bytes = std::vector<uint8_t>;
 
 using namespace std::literals;
 
-Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes B(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -40,7 +42,9 @@ void ReplaceOnce(Bytes& bytes, const Bytes& from, const Bytes& to) {
     bytes.insert(bytes.begin() + offset, to.begin(), to.end());
 }
 
-std::vector<std::string> Check(const Bytes& bytes) { return CheckConfigBytes(bytes.data(), bytes.size()); }
+std::vector<std::string> Check(const Bytes& bytes) {
+    return CheckConfigBytes(bytes.data(), bytes.size());
+}
 
 TEST(CheckConfigBytes, AWrittenFileLoadsUnchanged) {
     EXPECT_EQ(Check(DefaultsFile()), std::vector<std::string>{});
@@ -60,7 +64,8 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
     ReplaceOnce(file, B("[coun]\x01[/coun]"sv), B("[coun]\x09[/coun]"sv));
     const Bytes rom3 = B("[rom3]"sv) + Bytes{0x1E, 0, 0, 0, 0, 0, 0, 0x28} + B("[/rom3]"sv);
     ReplaceOnce(file, rom3, B("[rom3]"sv) + Bytes{0x1F, 0, 0, 0, 0, 0, 0, 0x28} + B("[/rom3]"sv));
-    ReplaceOnce(file, B("[nma2]\xD3\xEB\xE8\xF6\xE0 [/nma2]"sv), B("[nma2]ab"sv) + Bytes{0, 0, 0, 0} + B("[/nma2]"sv));
+    ReplaceOnce(file, B("[nma2]\xD3\xEB\xE8\xF6\xE0 [/nma2]"sv),
+                B("[nma2]ab"sv) + Bytes{0, 0, 0, 0} + B("[/nma2]"sv));
     ReplaceOnce(file, B("[fsti]\x48\x00[/fsti]"sv), B("[fsti]"sv) + Bytes{0, 0} + B("[/fsti]"sv));
     ReplaceOnce(file, B("[fsui]\x01\x00[/fsui]\r"sv), {});
     ReplaceOnce(file, B("[fsa2]\xDC\x05[/fsa2]"sv), B("[fsa2]\xDC\x05\x00[/fsa2]"sv));

@@ -35,7 +35,8 @@ TEST(ImportJson, TakesValuesOfTheRightRangeSilently) {
         "BPSK": {"psot": -9},
         "BPSA": {"pshi": 1234},
         "BMQT": {"mqlw": "my_wifi", "mqpw": "s3cret", "mqpt": 1883}
-    })", cfg);
+    })",
+                                             cfg);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_TRUE(outcome.notes.empty()) << outcome.notes.front();
     EXPECT_EQ(cfg.BTCH.romx[1], 0x28FF010203040562ULL);
@@ -68,7 +69,8 @@ TEST(ImportJson, ReportsEveryFieldItsRuleChangedOrDidNotTake) {
         "BHEA": {"heof": -256, "hevn": 258},
         "BOT2": {"otkf": 256, "ocvn": 2},
         "BMQT": {"mqpw": "x"}
-    })", cfg);
+    })",
+                                             cfg);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     const std::vector<std::string> expected = {
         R"(BTCH rom4: 2800000000000000 rejected (check byte); 280000000000001E used)",
@@ -117,10 +119,11 @@ TEST(ImportJson, RuleOfAnAbsentDependentFieldStillRuns) {
 
 TEST(ImportJson, EqualKeysInDifferentSectionsAreNoRepeat) {
     DeviceConfig_t cfg;
-    const ImportOutcome outcome =
-        ImportJson(R"({"BPSK": {"pshi": 100, "pslo": 50}, "BPSA": {"pshi": 200, "pslo": 60, "x\"": 1}})", cfg);
+    const ImportOutcome outcome = ImportJson(
+        R"({"BPSK": {"pshi": 100, "pslo": 50}, "BPSA": {"pshi": 200, "pslo": 60, "x\"": 1}})", cfg);
     EXPECT_EQ(outcome.error, "BPSA.x\": unknown tag");
-    const ImportOutcome good = ImportJson(R"({"BPSK": {"pshi": 100}, "BPSA": {"pshi": 200}, "BOT1": {"oper": 5}, "BOT2": {"oper": 6}})", cfg);
+    const ImportOutcome good = ImportJson(
+        R"({"BPSK": {"pshi": 100}, "BPSA": {"pshi": 200}, "BOT1": {"oper": 5}, "BOT2": {"oper": 6}})", cfg);
     ASSERT_TRUE(good.ok) << good.error;
     EXPECT_EQ(cfg.BPSK.pshi, 100);
     EXPECT_EQ(cfg.BPSA.pshi, 200);
@@ -141,8 +144,9 @@ TEST(ImportJson, TextsMayFillTheirWholeField) {
 // Export shows the one byte without a character, 0x98, as U+FFFD; import gives the byte back.
 TEST(ImportJson, ReplacementCharacterIsTheByteWithoutACharacter) {
     DeviceConfig_t cfg;
-    const ImportOutcome outcome =
-        ImportJson("{\"BTCH\": {\"nma1\": \"\xEF\xBF\xBD\xD0\xB0\xEF\xBF\xBD\"}, \"BMQT\": {\"mqlw\": \"x\xEF\xBF\xBD\"}}", cfg);
+    const ImportOutcome outcome = ImportJson("{\"BTCH\": {\"nma1\": \"\xEF\xBF\xBD\xD0\xB0\xEF\xBF\xBD\"}, "
+                                             "\"BMQT\": {\"mqlw\": \"x\xEF\xBF\xBD\"}}",
+                                             cfg);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_TRUE(outcome.notes.empty());
     EXPECT_EQ(std::memcmp(cfg.BTCH.nma1, "\x98\xE0\x98   ", 6), 0);

@@ -1,8 +1,8 @@
-#include "tests/unit/cli/CliTestSupport.h"
 #include "cli/Presentation.h"
 #include "cli/RecordJson.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
+#include "tests/unit/cli/CliTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,6 @@
 #include <map>
 
 namespace {
-
 
 class Lirvctl : public testing::Test {
 protected:
@@ -52,7 +51,9 @@ protected:
     QTemporaryDir dir_;
 };
 
-int OneLine(const QString& text) { return text.count(u'\n') == 1 && text.endsWith(u'\n') ? 1 : 0; }
+int OneLine(const QString& text) {
+    return text.count(u'\n') == 1 && text.endsWith(u'\n') ? 1 : 0;
+}
 
 TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
     const Outcome version = run({"--version"});
@@ -61,7 +62,8 @@ TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
 
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exit, 0);
-    for (const CommandDef& c : Commands()) EXPECT_TRUE(help.out.contains(QStringLiteral("  ") + c.name)) << c.name;
+    for (const CommandDef& c : Commands())
+        EXPECT_TRUE(help.out.contains(QStringLiteral("  ") + c.name)) << c.name;
 
     const Outcome none = run({});
     EXPECT_EQ(none.exit, ExitUsage);
@@ -73,7 +75,8 @@ TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
     EXPECT_EQ(OneLine(unknown.err), 1) << unknown.err.toStdString();
     EXPECT_TRUE(unknown.err.contains("frobnicate"));
 
-    for (const QStringList& wrong : {QStringList{"new"}, QStringList{"export", "a", "b"}, QStringList{"show", "--bogus", "x"}}) {
+    for (const QStringList& wrong :
+         {QStringList{"new"}, QStringList{"export", "a", "b"}, QStringList{"show", "--bogus", "x"}}) {
         const Outcome r = run(wrong);
         EXPECT_EQ(r.exit, ExitUsage) << wrong.join(' ').toStdString();
         EXPECT_EQ(OneLine(r.err), 1) << r.err.toStdString();
@@ -81,7 +84,8 @@ TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
 
     const Outcome commandHelp = run({"export", "--help"});
     EXPECT_EQ(commandHelp.exit, 0);
-    EXPECT_TRUE(commandHelp.out.startsWith("Usage: lirvctl export [options] FILE")) << commandHelp.out.toStdString();
+    EXPECT_TRUE(commandHelp.out.startsWith("Usage: lirvctl export [options] FILE"))
+        << commandHelp.out.toStdString();
     EXPECT_TRUE(commandHelp.out.contains("--with-secrets"));
 
     // Every option a command's help offers is one the command takes.
@@ -104,7 +108,8 @@ TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
     EXPECT_TRUE(bytes.startsWith("[BTCH]\r[rom1]\x1E"));
 #if defined(_WIN32)
     // Windows has no mode: the file's DACL lets in its owner alone.
-    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(file).toStdWString()), std::vector<std::string>{});
+    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(file).toStdWString()),
+              std::vector<std::string>{});
 #else
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
@@ -227,7 +232,8 @@ TEST(RecordJson, WholeValuesTextsAndEscapes) {
     std::memset(cfg.BMQT.mqsr, 0, sizeof cfg.BMQT.mqsr);
     std::memcpy(cfg.BMQT.mqsr, "a\"b\\c\x01\0zz", 9);
     std::memcpy(cfg.BMQT.mqlm, "\xC0\x98", 3);
-    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(RecordToJson(cfg, false))).object();
+    const QJsonObject json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(RecordToJson(cfg, false))).object();
     EXPECT_EQ(json["BOT2"]["omeo"].toDouble(), 305419781.0);
     EXPECT_EQ(json["BPSK"]["psot"].toInt(), -9);
     EXPECT_EQ(json["BMQT"]["mqsr"].toString(), QString::fromUtf8("a\"b\\c\x01"));
@@ -254,20 +260,22 @@ TEST_F(Lirvctl, ShowUsesTheWindowsLabelsAndRegionalSeparator) {
 
     ASSERT_EQ(russian.exit, 0) << russian.err.toStdString();
     const QString& text = russian.out;
-    for (const char* line : {"Каналы температуры\n", "    Температура куба, С > [Edit14]: 99,1\n",
-                             "    Давление куба, кПа > [Edit18]: 6,50\n", "    Множитель вольтметра [Edit21]: 1,085\n",
-                             "    Смещение вольтметра,В [Edit22]: -0,5\n", "    Канал 1 [Edit2]: 280000000000001E\n",
-                             "    [Edit12]: \"Бак   \"\n", "    Бак    [ComboBox7]: 7\n",
-                             "    Цветовая комбинация [ComboBox17]: Бел/Черн\n", "  Номер отбора 3\n",
-                             "    № нагрева [ComboBox25]: (12)\n", "  Выход 2\n", "    Тип выхода [ComboBox29]: оНЗ\n",
-                             "    Уставка [Edit47]: 10,0\n", "    Чувствительность [Edit54]: 0,4\n",
-                             "    Пароль WiFi  [Edit74]: ********\n", "    Порт [Edit76]: 12345\n"})
+    for (const char* line :
+         {"Каналы температуры\n", "    Температура куба, С > [Edit14]: 99,1\n",
+          "    Давление куба, кПа > [Edit18]: 6,50\n", "    Множитель вольтметра [Edit21]: 1,085\n",
+          "    Смещение вольтметра,В [Edit22]: -0,5\n", "    Канал 1 [Edit2]: 280000000000001E\n",
+          "    [Edit12]: \"Бак   \"\n", "    Бак    [ComboBox7]: 7\n",
+          "    Цветовая комбинация [ComboBox17]: Бел/Черн\n", "  Номер отбора 3\n",
+          "    № нагрева [ComboBox25]: (12)\n", "  Выход 2\n", "    Тип выхода [ComboBox29]: оНЗ\n",
+          "    Уставка [Edit47]: 10,0\n", "    Чувствительность [Edit54]: 0,4\n",
+          "    Пароль WiFi  [Edit74]: ********\n", "    Порт [Edit76]: 12345\n"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
     EXPECT_FALSE(text.contains("wifi_pw"));
     EXPECT_FALSE(text.contains("change_me"));
     EXPECT_TRUE(secrets.out.contains(QString::fromUtf8("    Пароль MQTT [Edit78]: \"change_me\"\n")));
     EXPECT_TRUE(plain.out.contains(QString::fromUtf8("    Температура куба, С > [Edit14]: 99.1\n")));
-    EXPECT_LT(text.indexOf(QString::fromUtf8("Уставки отбора")), text.indexOf(QString::fromUtf8("Дискр. вх и вых")));
+    EXPECT_LT(text.indexOf(QString::fromUtf8("Уставки отбора")),
+              text.indexOf(QString::fromUtf8("Дискр. вх и вых")));
 }
 
 TEST(Presentation, EveryFieldIsShownExactlyOnce) {
@@ -275,8 +283,10 @@ TEST(Presentation, EveryFieldIsShownExactlyOnce) {
     SetDefaults(cfg);
     std::map<const EntryInstance*, int> seen;
     for (const ShownLine& line : PresentRecord(cfg, ",", false))
-        for (const EntryInstance* e : line.fields) ++seen[e];
-    for (const EntryInstance& e : FileLayout().entries) EXPECT_EQ(seen[&e], 1) << TagText(e.tag);
+        for (const EntryInstance* e : line.fields)
+            ++seen[e];
+    for (const EntryInstance& e : FileLayout().entries)
+        EXPECT_EQ(seen[&e], 1) << TagText(e.tag);
 }
 
 } // namespace

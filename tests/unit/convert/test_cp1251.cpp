@@ -33,10 +33,10 @@ TEST(Cp1251, KnownCharacters) {
         uint8_t byte;
         char32_t codePoint;
     };
-    const Case cases[] = {{0x41, U'A'},     {0x80, U'Ђ'},     {0x88, U'€'},     {0x97, U'—'},
-                          {0x99, U'™'},     {0xA0, 0x00A0},   {0xA8, U'Ё'},     {0xB8, U'ё'},
-                          {0xB9, U'№'},     {0xC0, U'А'},     {0xDF, U'Я'},     {0xE0, U'а'},
-                          {0xFF, U'я'},     {0xA5, U'Ґ'},     {0xB4, U'ґ'},     {0x00, 0}};
+    const Case cases[] = {{0x41, U'A'}, {0x80, U'Ђ'},   {0x88, U'€'}, {0x97, U'—'},
+                          {0x99, U'™'}, {0xA0, 0x00A0}, {0xA8, U'Ё'}, {0xB8, U'ё'},
+                          {0xB9, U'№'}, {0xC0, U'А'},   {0xDF, U'Я'}, {0xE0, U'а'},
+                          {0xFF, U'я'}, {0xA5, U'Ґ'},   {0xB4, U'ґ'}, {0x00, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Cp1251ToCodePoint(c.byte), c.codePoint) << int(c.byte);
         EXPECT_EQ(CodePointToCp1251(c.codePoint), c.byte) << int(c.byte);
@@ -45,7 +45,8 @@ TEST(Cp1251, KnownCharacters) {
 
 TEST(Cp1251, ByteWithoutCharacterBecomesReplacement) {
     const uint8_t bytes[] = {'a', 0x98, 'b'};
-    EXPECT_EQ(Cp1251ToUtf8(bytes, 3), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Cp1251ToUtf8(bytes, 3), "a\xEF\xBF\xBD"
+                                      "b");
     EXPECT_FALSE(Utf8ToCp1251("\xEF\xBF\xBD").has_value());
 }
 
@@ -67,7 +68,8 @@ TEST(Cp1251, FieldStopsAtFirstZeroByteOrWidth) {
 
 TEST(Cp1251, RejectsCharactersWithoutByteAndBrokenUtf8) {
     const char* texts[] = {"中", "ä", "\xC3", "\xC0\x80", "\xED\xA0\x80", "a\xFF"};
-    for (const char* t : texts) EXPECT_FALSE(Utf8ToCp1251(t).has_value()) << t;
+    for (const char* t : texts)
+        EXPECT_FALSE(Utf8ToCp1251(t).has_value()) << t;
 }
 
 TEST(Cp1251, LossyPutsQuestionMarkPerMissingCharacter) {

@@ -7,7 +7,8 @@ namespace {
 TEST(SensorId, CrcTableFollowsThePolynomial) {
     const uint8_t start[16] = {0x00, 0x5E, 0xBC, 0xE2, 0x61, 0x3F, 0xDD, 0x83,
                                0xC2, 0x9C, 0x7E, 0x20, 0xA3, 0xFD, 0x1F, 0x41};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(SensorIdCrcTable[i], start[i]) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(SensorIdCrcTable[i], start[i]) << i;
     EXPECT_EQ(SensorIdCrcTable[255], 0x35);
 }
 
@@ -40,16 +41,16 @@ TEST(SensorId, TextsThatAreAccepted) {
 
 TEST(SensorId, TextsThatAreRejectedLeaveTheDestination) {
     const char* texts[] = {
-        "280000000000001e",   // lower case
-        "280000000000001F",   // wrong CRC byte
-        "28000000000001E",    // 15 characters
-        "280000000000001E0",  // 17 characters
-        " 80000000000001E",   // leading blank
-        "280000000000001 ",   // trailing blank
-        "28000000-000001E",   // sign
-        "28000000000G001E",   // not a digit
+        "280000000000001e",  // lower case
+        "280000000000001F",  // wrong CRC byte
+        "28000000000001E",   // 15 characters
+        "280000000000001E0", // 17 characters
+        " 80000000000001E",  // leading blank
+        "280000000000001 ",  // trailing blank
+        "28000000-000001E",  // sign
+        "28000000000G001E",  // not a digit
         "",
-        "1000080234AB2CCE",   // another family, CRC off by one
+        "1000080234AB2CCE", // another family, CRC off by one
     };
     for (const char* t : texts) {
         uint64_t rom = 0x0123456789ABCDEFULL;

@@ -38,7 +38,9 @@ DeviceConfig_t Defaults() {
     return cfg;
 }
 
-uint16_t NumberOf(const DataUSB_t& m) { return static_cast<uint16_t>(m.number[0] | m.number[1] << 8); }
+uint16_t NumberOf(const DataUSB_t& m) {
+    return static_cast<uint16_t>(m.number[0] | m.number[1] << 8);
+}
 
 TEST(SendDriver, AllTabsSendFortyTwoMessagesInTableOrderWithConsecutiveNumbers) {
     const DeviceConfig_t cfg = Defaults();
@@ -103,8 +105,8 @@ TEST(SendDriver, EachTabAloneSendsItsOwnGroups) {
         int tab;
         std::vector<int> groups;
     } cases[] = {
-        {0, {1, 1, 1, 1}}, {1, {2, 2}}, {2, {3, 3}}, {3, {4}},          {5, {5, 6, 7, 8}},
-        {6, {9}},          {7, {10}},   {8, {11, 11, 11}}, {9, {}}, {-1, {}},
+        {0, {1, 1, 1, 1}}, {1, {2, 2}}, {2, {3, 3}},       {3, {4}}, {5, {5, 6, 7, 8}},
+        {6, {9}},          {7, {10}},   {8, {11, 11, 11}}, {9, {}},  {-1, {}},
     };
     for (const auto& c : cases) {
         Recorder r;
@@ -132,7 +134,7 @@ TEST(SendDriver, VoltmeterPairFollowsTheFlagInBothScopes) {
         ASSERT_GT(r.messages.size(), c.heaterAt);
         const DataUSB_t& heater = r.messages[c.heaterAt];
         ASSERT_EQ(heater.group, 3);
-        ASSERT_EQ(heater.items[25], 8); // the level-8 entry is the last item without the pair
+        ASSERT_EQ(heater.items[25], 8);          // the level-8 entry is the last item without the pair
         const uint8_t* tail = heater.items + 28; // message offsets 33..40
         if (c.pair) {
             EXPECT_EQ(tail[0], 4);

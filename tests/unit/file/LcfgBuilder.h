@@ -9,7 +9,9 @@
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes B(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes B(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 inline Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -29,4 +31,6 @@ inline Bytes Section(std::string_view name, const Bytes& body) {
     return B("[") + B(name) + B("]\r") + body + B("[/") + B(name) + B("]\r\r");
 }
 
-inline Bytes U16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+inline Bytes U16(uint16_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+}

@@ -24,7 +24,9 @@ struct FieldRule {
     int hi;
 };
 
-void PrintTo(const FieldRule& f, std::ostream* os) { *os << f.section << "." << f.tag; }
+void PrintTo(const FieldRule& f, std::ostream* os) {
+    *os << f.section << "." << f.tag;
+}
 
 // Written out here on their own, not taken from the layout table, so that a slip there shows.
 constexpr FieldRule Rules[] = {
@@ -126,12 +128,18 @@ Bytes ValueBytes(const FieldRule& f, int64_t v) {
 // What the field holds after loading v, given its default.
 int64_t Expected(const FieldRule& f, int64_t v, int64_t fallback) {
     switch (f.rule) {
-    case Rule::TakenIf: return v >= f.lo && v <= f.hi ? v : fallback;
-    case Rule::Clamped: return std::clamp<int64_t>(v, f.lo, f.hi);
-    case Rule::AtMost: return std::min<int64_t>(v, f.hi);
-    case Rule::Copied: return v;
-    case Rule::FirstByteTakenIf: return v >= f.lo && v <= f.hi ? v : fallback;
-    case Rule::FirstByte: return v;
+    case Rule::TakenIf:
+        return v >= f.lo && v <= f.hi ? v : fallback;
+    case Rule::Clamped:
+        return std::clamp<int64_t>(v, f.lo, f.hi);
+    case Rule::AtMost:
+        return std::min<int64_t>(v, f.hi);
+    case Rule::Copied:
+        return v;
+    case Rule::FirstByteTakenIf:
+        return v >= f.lo && v <= f.hi ? v : fallback;
+    case Rule::FirstByte:
+        return v;
     }
     return fallback;
 }
@@ -165,7 +173,8 @@ TEST_P(FieldRules, LoadsEachProbeByItsRule) {
         const Bytes file = Section(f.section, Entry(f.tag, ValueBytes(f, v)));
         DeviceConfig_t cfg = ProgramStartConfig();
         Parse(file.data(), file.size(), cfg);
-        EXPECT_EQ(FieldNumber(cfg, *entry), Expected(f, v, fallback)) << f.section << "." << f.tag << " from " << v;
+        EXPECT_EQ(FieldNumber(cfg, *entry), Expected(f, v, fallback))
+            << f.section << "." << f.tag << " from " << v;
     }
 }
 

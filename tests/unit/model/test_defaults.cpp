@@ -14,13 +14,15 @@ TEST(SetDefaults, FillsTheTablesDefaults) {
     EXPECT_EQ(cfg.BTCH.coun, 1);
     EXPECT_EQ(cfg.BTCH.chku, 3);
     EXPECT_EQ(cfg.BTCH.chde, 0);
-    for (uint64_t rom : cfg.BTCH.romx) EXPECT_EQ(rom, 0x280000000000001EULL);
+    for (uint64_t rom : cfg.BTCH.romx)
+        EXPECT_EQ(rom, 0x280000000000001EULL);
     EXPECT_EQ(std::memcmp(cfg.BTCH.nma2, "\xD3\xEB\xE8\xF6\xE0 ", 7), 0); // "Улица " and its zero byte
     EXPECT_EQ(cfg.BFST.fstk, 991);
     EXPECT_EQ(cfg.BHEA.heux[7], 2500);
     EXPECT_EQ(cfg.BHEA.hemf, 1085);
     EXPECT_EQ(cfg.BDIS.dico, 2);
-    for (int n = 1; n <= StageCount; ++n) EXPECT_EQ(cfg.BOTx[n - 1].oper, 10 + n);
+    for (int n = 1; n <= StageCount; ++n)
+        EXPECT_EQ(cfg.BOTx[n - 1].oper, 10 + n);
     EXPECT_EQ(cfg.BDOx[1].dotn, 500);
     EXPECT_EQ(cfg.BDOx[1].doch, 1);
     EXPECT_EQ(cfg.BPID.pdso, 8u);
