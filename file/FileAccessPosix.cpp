@@ -1,6 +1,7 @@
 // The system calls behind FileAccess.h, for Linux and other POSIX systems; a Windows build puts its own
 // file in place of this one.
 #include "file/FileAccess.h"
+#include "file/ReadUpToCap.h"
 
 #include <cerrno>
 #include <climits>
@@ -38,39 +39,17 @@ private:
     int fd_;
 };
 
-enum class ReadError { None, TooLarge, System };
-
-// Blocks of the expected size (one block for a regular file), never past MaxInputBytes + 1.
-ReadError ReadUpToCap(int fd, size_t expected, std::vector<uint8_t>& bytes, int& error) {
-    bytes.clear();
-    size_t block = expected < MaxInputBytes ? expected + 1 : MaxInputBytes + 1;
-    if (block < 65536) block = 65536;
-    for (;;) {
-        if (bytes.size() > MaxInputBytes) return ReadError::TooLarge;
-        const size_t room = MaxInputBytes + 1 - bytes.size();
-        const size_t want = block < room ? block : room;
-        const size_t used = bytes.size();
-        // Grow by doubling, but never past the cap: memory stays within the cap and one copy of half.
-        if (used + want > bytes.capacity()) {
-            size_t grown = bytes.capacity() * 2;
-            if (grown < used + want) grown = used + want;
-            bytes.reserve(grown < MaxInputBytes ? grown : MaxInputBytes + 1);
-        }
-        bytes.resize(used + want);
-        const ssize_t got = ::read(fd, bytes.data() + used, want);
-        if (got < 0) {
-            bytes.resize(used);
+// A read of a file descriptor for ReadUpToCap; an interrupted read is tried again.
+ReadError ReadDescriptor(int fd, size_t expected, std::vector<uint8_t>& bytes, int& error) {
+    return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
+        for (;;) {
+            const ssize_t got = ::read(fd, destination, count);
+            if (got >= 0) return got;
             if (errno == EINTR) continue;
             error = errno;
-            return ReadError::System;
+            return ReadFailed;
         }
-        bytes.resize(used + static_cast<size_t>(got));
-        if (got == 0) return ReadError::None;
-    }
-}
-
-std::string LargerThanCap(const std::string& what) {
-    return what + " is larger than 64 MiB";
+    });
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, int& error) {
@@ -194,7 +173,7 @@ ReadOutcome ReadInputFile(const FilePath& path) {
         return {std::nullopt, "cannot read " + shown + ": " + Reason(errno)};
     std::vector<uint8_t> bytes;
     int error = 0;
-    switch (ReadUpToCap(fd.get(), static_cast<size_t>(info.st_size), bytes, error)) {
+    switch (ReadDescriptor(fd.get(), static_cast<size_t>(info.st_size), bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap(shown)}; // it grew while read
     case ReadError::System:
@@ -215,7 +194,7 @@ ReadOutcome ReadStandardInput() {
     }
     std::vector<uint8_t> bytes;
     int error = 0;
-    switch (ReadUpToCap(STDIN_FILENO, expected, bytes, error)) {
+    switch (ReadDescriptor(STDIN_FILENO, expected, bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap("the standard input")};
     case ReadError::System:

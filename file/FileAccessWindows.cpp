@@ -1,6 +1,7 @@
 // The system calls behind FileAccess.h for Windows: wide-character calls only, so that a name reaches
 // the file system as the user wrote it whatever the ANSI code page. FilePath holds UTF-8 here.
 #include "file/FileAccess.h"
+#include "file/ReadUpToCap.h"
 
 #include <windows.h> // after FileAccess.h, which takes back its ReplaceFile macro
 
@@ -95,38 +96,15 @@ private:
     HANDLE h_;
 };
 
-std::string LargerThanCap(const std::string& what) {
-    return what + " is larger than 64 MiB";
-}
-
-enum class ReadError { None, TooLarge, System };
-
-ReadError ReadUpToCap(HANDLE h, size_t expected, std::vector<uint8_t>& bytes, DWORD& error) {
-    bytes.clear();
-    size_t block = expected < MaxInputBytes ? expected + 1 : MaxInputBytes + 1;
-    if (block < 65536) block = 65536;
-    for (;;) {
-        if (bytes.size() > MaxInputBytes) return ReadError::TooLarge;
-        const size_t room = MaxInputBytes + 1 - bytes.size();
-        const size_t want = block < room ? block : room;
-        const size_t used = bytes.size();
-        if (used + want > bytes.capacity()) {
-            size_t grown = bytes.capacity() * 2;
-            if (grown < used + want) grown = used + want;
-            bytes.reserve(grown < MaxInputBytes ? grown : MaxInputBytes + 1);
-        }
-        bytes.resize(used + want);
+// A read of a handle for ReadUpToCap; a pipe whose writer closed it has reached its end.
+ReadError ReadHandle(HANDLE h, size_t expected, std::vector<uint8_t>& bytes, DWORD& error) {
+    return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
         DWORD got = 0;
-        if (!ReadFile(h, bytes.data() + used, static_cast<DWORD>(want), &got, nullptr)) {
-            bytes.resize(used);
-            error = GetLastError();
-            // The writer of a pipe closed it: that is its end.
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return ReadError::None;
-            return ReadError::System;
-        }
-        bytes.resize(used + got);
-        if (got == 0) return ReadError::None;
-    }
+        if (ReadFile(h, destination, static_cast<DWORD>(count), &got, nullptr)) return got;
+        error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+        return ReadFailed;
+    });
 }
 
 // A security descriptor that gives the current user, and no one else, full control; not inherited
@@ -232,7 +210,7 @@ ReadOutcome ReadInputFile(const FilePath& path) {
     if (size > MaxInputBytes) return {std::nullopt, LargerThanCap(shown)};
     std::vector<uint8_t> bytes;
     DWORD error = 0;
-    switch (ReadUpToCap(h.get(), static_cast<size_t>(size), bytes, error)) {
+    switch (ReadHandle(h.get(), static_cast<size_t>(size), bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap(shown)};
     case ReadError::System:
@@ -255,7 +233,7 @@ ReadOutcome ReadStandardInput() {
     }
     std::vector<uint8_t> bytes;
     DWORD error = 0;
-    switch (ReadUpToCap(in, expected, bytes, error)) {
+    switch (ReadHandle(in, expected, bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap("the standard input")};
     case ReadError::System:

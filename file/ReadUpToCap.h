@@ -1,0 +1,46 @@
+// The read loop that both platforms' file access share; only the one read call differs.
+#pragma once
+
+#include "file/FileAccess.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ReadError { None, TooLarge, System };
+
+// Reads with `readSome(destination, count)` until it reports the end, never past MaxInputBytes + 1.
+// readSome returns the bytes read (0 at the end) or ReadFailed; blocks are of the expected size, so a
+// regular file is read in one. Memory grows by doubling, but never past the cap.
+inline constexpr std::ptrdiff_t ReadFailed = -1;
+
+template <class ReadSome>
+ReadError ReadUpToCap(size_t expected, std::vector<uint8_t>& bytes, ReadSome readSome) {
+    bytes.clear();
+    size_t block = expected < MaxInputBytes ? expected + 1 : MaxInputBytes + 1;
+    if (block < 65536) block = 65536;
+    for (;;) {
+        if (bytes.size() > MaxInputBytes) return ReadError::TooLarge;
+        const size_t room = MaxInputBytes + 1 - bytes.size();
+        const size_t want = block < room ? block : room;
+        const size_t used = bytes.size();
+        if (used + want > bytes.capacity()) {
+            size_t grown = bytes.capacity() * 2;
+            if (grown < used + want) grown = used + want;
+            bytes.reserve(grown < MaxInputBytes ? grown : MaxInputBytes + 1);
+        }
+        bytes.resize(used + want);
+        const std::ptrdiff_t got = readSome(bytes.data() + used, want);
+        if (got == ReadFailed) {
+            bytes.resize(used);
+            return ReadError::System;
+        }
+        bytes.resize(used + static_cast<size_t>(got));
+        if (got == 0) return ReadError::None;
+    }
+}
+
+inline std::string LargerThanCap(const std::string& what) {
+    return what + " is larger than 64 MiB";
+}
