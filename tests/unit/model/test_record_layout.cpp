@@ -191,6 +191,40 @@ TEST(Record, FieldsLieInTheirOrderWithTheirWidthAndSign) {
     EXPECT_EQ(sizeof(BMQT_t::mqsr), 30u);
 }
 
+// The record's bytes as the file, the messages and the tests have always placed them: the defaults
+// beside each struct must not move a section or change its size.
+TEST(Record, SectionsKeepTheirSizesAndOffsets) {
+    struct Placed {
+        const char* name;
+        size_t size;
+        size_t offset;
+    };
+    const Placed placed[] = {
+        {"BTCH", sizeof(BTCH_t), offsetof(DeviceConfig_t, BTCH)},
+        {"BFST", sizeof(BFST_t), offsetof(DeviceConfig_t, BFST)},
+        {"BHEA", sizeof(BHEA_t), offsetof(DeviceConfig_t, BHEA)},
+        {"BDIS", sizeof(BDIS_t), offsetof(DeviceConfig_t, BDIS)},
+        {"BOTx", sizeof(BOTx_t), offsetof(DeviceConfig_t, BOTx)},
+        {"BDOx", sizeof(BDOx_t), offsetof(DeviceConfig_t, BDOx)},
+        {"BPER", sizeof(BPER_t), offsetof(DeviceConfig_t, BPER)},
+        {"BDIx", sizeof(BDIx_t), offsetof(DeviceConfig_t, BDIx)},
+        {"BPSK", sizeof(BPSK_t), offsetof(DeviceConfig_t, BPSK)},
+        {"BPSA", sizeof(BPSA_t), offsetof(DeviceConfig_t, BPSA)},
+        {"BPID", sizeof(BPID_t), offsetof(DeviceConfig_t, BPID)},
+        {"BMQT", sizeof(BMQT_t), offsetof(DeviceConfig_t, BMQT)},
+    };
+    const Placed expected[] = {
+        {"BTCH", 104, 0},  {"BFST", 24, 104}, {"BHEA", 36, 128}, {"BDIS", 8, 164},
+        {"BOTx", 56, 172}, {"BDOx", 16, 620}, {"BPER", 6, 652},  {"BDIx", 1, 658},
+        {"BPSK", 16, 664}, {"BPSA", 6, 680},  {"BPID", 20, 688}, {"BMQT", 88, 708},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(placed[i].size, expected[i].size) << expected[i].name;
+        EXPECT_EQ(placed[i].offset, expected[i].offset) << expected[i].name;
+    }
+    EXPECT_EQ(sizeof(DeviceConfig_t), 800u);
+}
+
 struct Default {
     const char* section; // with the item digit for the numbered sections
     const char* tag;
