@@ -1,11 +1,13 @@
 #include "cli/CommandSupport.h"
 #include "file/LoadBack.h"
+#include "file/Tegi.h"
 
 int RunNew(const QStringList& arguments, CommandIo& io) {
     CommandParser command(
         QStringLiteral("new"),
         QStringLiteral("Writes the configuration the window shows right after it starts (the "
-                       "defaults) as a .lcfg file of 5134 bytes."),
+                       "defaults) as a .lcfg file of %1 bytes.")
+            .arg(ConfigFileSize),
         {{QStringLiteral("FILE"), QStringLiteral("The file to create.")}});
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists."));
     command.parser().addOption(force);

@@ -211,7 +211,6 @@ constexpr size_t WrittenSize() {
     }
     return total;
 }
-static_assert(WrittenSize() == ConfigFileSize);
 
 Tag MakeTag(std::string_view name, int item, int items) {
     Tag tag{name[0], name[1], name[2], name[3]};
@@ -245,6 +244,8 @@ Layout BuildLayout() {
 }
 
 } // namespace
+
+constinit const size_t ConfigFileSize = WrittenSize();
 
 std::span<const SectionDef> SectionDefs() {
     return Sections;

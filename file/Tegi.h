@@ -92,7 +92,8 @@ struct Layout {
 };
 const Layout& FileLayout();
 
-inline constexpr size_t ConfigFileSize = 5134;
+// Bytes of every written file, summed from the layout table when the program is built.
+extern const size_t ConfigFileSize;
 inline constexpr size_t SectionOverhead = 16; // header 7, trailer 9
 inline constexpr size_t EntryOverhead = 14;   // opening tag 6, closing tag with CR 8
 

@@ -138,6 +138,15 @@ TEST(Savetofile, DefaultsFileHasEverySectionAndEntryInPlace) {
     EXPECT_EQ(end, file.size());
 }
 
+// The size the program computes from its layout table is today's file, and every file written has it.
+TEST(Savetofile, TheLayoutSumsToTheFileSize) {
+    EXPECT_EQ(ConfigFileSize, 5134u);
+    DeviceConfig_t zero;
+    std::memset(&zero, 0, sizeof zero);
+    EXPECT_EQ(Savetofile(zero).size(), ConfigFileSize);
+    EXPECT_EQ(Savetofile(Defaults()).size(), ConfigFileSize);
+}
+
 TEST(Savetofile, DefaultsFileCarriesTheRecordsBytes) {
     const Bytes file = Savetofile(Defaults());
     EXPECT_EQ(ValueAt(file, "BTCH", "rom5"), (Bytes{0x1E, 0, 0, 0, 0, 0, 0, 0x28}));
