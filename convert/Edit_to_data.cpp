@@ -141,7 +141,7 @@ QWidget* ReadPlainFields(TForm1& form, DeviceConfig_t& cfg, std::initializer_lis
         switch (row->reading) {
         case Reading::Number: {
             const std::optional<int32_t> value =
-                r.WouldStore(static_cast<const QLineEdit*>(control), *row->limit);
+                r.WouldStore(static_cast<const QLineEdit*>(control), BoundsOf(*row));
             if (!value) return control;
             SetFieldNumber(cfg, *e, *value);
             break;

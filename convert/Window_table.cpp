@@ -1,7 +1,10 @@
 #include "convert/Window_table.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "file/Tegi.h"
 #include "model/Limits.h"
 
 namespace {
@@ -340,4 +343,43 @@ const WindowControl* FindControl(std::string_view name) {
     for (const WindowControl& control : Controls)
         if (control.name == name) return &control;
     return nullptr;
+}
+
+const EntryInstance* FieldEntry(const FieldRef& field) {
+    if (field.empty()) return nullptr;
+    std::string_view section = field.section;
+    char numbered[4];
+    if (section.size() == 4 && section.back() == 'x') {
+        std::copy(section.begin(), section.end(), numbered);
+        numbered[3] = static_cast<char>('0' + (field.item == 0 ? 1 : field.item));
+        section = {numbered, 4};
+    }
+    const SectionInstance* instance = FindSection(section);
+    return instance ? FindEntry(*instance, field.tag) : nullptr;
+}
+
+Limit BoundsOf(const WindowControl& row) {
+    if (row.limit) return *row.limit;
+    int32_t scale = 1;
+    for (int i = 0; i < row.decimals; ++i)
+        scale *= 10;
+    const EntryInstance* e = FieldEntry(row.field);
+    if (!e) return {0, 0, scale};
+    const EntryDef& entry = *e->entry;
+    switch (entry.rule) {
+    case LoadRule::TakenIf:
+    case LoadRule::Clamped:
+    case LoadRule::ClampedAtMost:
+    case LoadRule::FirstByteTakenIf:
+    case LoadRule::PidMinPower:
+        return {entry.lo, entry.hi, scale};
+    default: {
+        // Taken as it is: every value the file's bytes can hold.
+        const int bits = 8 * (entry.rule == LoadRule::FirstByte ? 1 : std::min<int>(entry.width, 4));
+        if (entry.kind == FieldKind::Signed)
+            return {static_cast<int32_t>(-(int64_t{1} << (bits - 1))),
+                    static_cast<int32_t>((int64_t{1} << (bits - 1)) - 1), scale};
+        return {0, static_cast<int32_t>(std::min<int64_t>((int64_t{1} << bits) - 1, INT32_MAX)), scale};
+    }
+    }
 }

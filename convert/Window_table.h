@@ -6,7 +6,9 @@
 #include <span>
 #include <string_view>
 
-struct Limit;
+#include "model/Limits.h"
+
+struct EntryInstance;
 
 enum class ControlKind : uint8_t {
     Panel,     // a raised frame holding other controls
@@ -69,7 +71,7 @@ struct WindowControl {
     std::string_view hint;           // the tool tip
     Alignment alignment;             // of a label's text
     bool secret;                     // an edit that shows its text as dots
-    const Limit* limit;              // the bounds and scale of a Number; else nullptr
+    const Limit* limit; // a Number's bounds where the window's are not its field's (see BoundsOf)
 };
 
 struct WindowTab {
@@ -86,3 +88,11 @@ std::span<const WindowControl> WindowControls();
 
 // The control named `name`, or nullptr.
 const WindowControl* FindControl(std::string_view name);
+
+// The file-layout entry a row's field names; a stage's field (item 0) in stage 1. nullptr: none.
+const EntryInstance* FieldEntry(const FieldRef& field);
+
+// The bounds and scale a Number row reads its text by: the row's own `limit` where the window's
+// bounds differ from the file's, else the bounds its field's entry loads by (a field taken as it is:
+// every value of its width in the file), with the scale of the row's decimals.
+Limit BoundsOf(const WindowControl& row);

@@ -62,11 +62,10 @@ TEST(WindowTable, EachReadingFitsItsControl) {
         case Reading::Number: {
             EXPECT_EQ(row.kind, ControlKind::Edit);
             EXPECT_GE(row.decimals, 0);
-            ASSERT_NE(row.limit, nullptr);
             int scale = 1;
             for (int i = 0; i < row.decimals; ++i)
                 scale *= 10;
-            EXPECT_EQ(row.limit->scale, scale);
+            EXPECT_EQ(BoundsOf(row).scale, scale);
             break;
         }
         case Reading::Code:
@@ -88,6 +87,76 @@ TEST(WindowTable, EachReadingFitsItsControl) {
             EXPECT_EQ(row.limit, nullptr);
         }
     }
+}
+
+// A Number row without bounds of its own reads by its field's entry. Where a row has its own, Open
+// must load every value the window stores unchanged: the window's bounds lie within the file's.
+TEST(WindowTable, TheWindowStoresOnlyWhatTheFileLoadsUnchanged) {
+    int rows = 0;
+    for (const WindowControl& row : WindowControls()) {
+        if (row.reading != Reading::Number) continue;
+        SCOPED_TRACE(std::string(row.name));
+        WindowControl byEntry = row;
+        byEntry.limit = nullptr;
+        const Limit window = BoundsOf(row);
+        const Limit file = BoundsOf(byEntry);
+        EXPECT_GE(window.min, file.min);
+        EXPECT_LE(window.max, file.max);
+        EXPECT_EQ(window.scale, file.scale);
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+TEST(WindowTable, BoundsOfARowWithoutItsOwnComeFromItsEntry) {
+    struct Case {
+        FieldRef field;
+        int decimals;
+        Limit expected;
+    };
+    const Case cases[] = {
+        {{"BHEA", "hemf", 1}, 3, {200, 2000, 1000}}, // clamped
+        {{"BPSK", "psot", 1}, 1, {-9, 9, 10}},       // signed, clamped
+        {{"BFST", "fstk", 1}, 1, {0, 1500, 10}},     // at most: from 0
+        {{"BFST", "fsdi", 1}, 0, {0, 3, 1}},         // taken if in range
+        {{"BOTx", "oper", 0}, 0, {0, 3600, 1}},      // the stage's entry
+        {{"BOTx", "otkf", 3}, 0, {0, 1, 1}},         // first byte, taken if in range
+        {{"BMQT", "mqpt", 1}, 0, {0, 65535, 1}},     // taken as it is: two bytes
+        {{"BPSK", "pst1", 1}, 0, {0, 255, 1}},       // taken as it is: one byte in the file
+        {{"BDOx", "doch", 2}, 0, {0, 255, 1}},       // only the first byte
+        {{"BPID", "pdmn", 1}, 0, {5, 100, 1}},       // clamped, then below pdmx
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field.section) + "." + std::string(c.field.tag));
+        WindowControl row{};
+        row.kind = ControlKind::Edit;
+        row.reading = Reading::Number;
+        row.field = c.field;
+        row.decimals = c.decimals;
+        const Limit got = BoundsOf(row);
+        EXPECT_EQ(got.min, c.expected.min);
+        EXPECT_EQ(got.max, c.expected.max);
+        EXPECT_EQ(got.scale, c.expected.scale);
+    }
+    const WindowControl* own = FindControl("Edit23"); // oper: 1..3600 in the window, 0..3600 in a file
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(BoundsOf(*own).min, 1);
+    EXPECT_EQ(BoundsOf(*own).max, 3600);
+}
+
+TEST(WindowTable, AFieldNamesItsEntryInTheRightItem) {
+    const EntryInstance* stage = FieldEntry({"BOTx", "oper", 0});
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(TagText(FileLayout().sections[static_cast<size_t>(stage->sectionIndex)].name), "BOT1");
+    const EntryInstance* output = FieldEntry({"BDOx", "dotn", 2});
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->sectionItem, 2);
+    EXPECT_EQ(TagText(output->tag), "dotn");
+    const EntryInstance* level = FieldEntry({"BHEA", "heu3", 1});
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->entryItem, 3);
+    EXPECT_EQ(FieldEntry({"BHEA", "nope", 1}), nullptr);
+    EXPECT_EQ(FieldEntry({"", "", 0}), nullptr);
 }
 
 TEST(WindowTable, ParentsComeBeforeTheirChildrenOnTheSamePage) {
