@@ -8,186 +8,84 @@
 #include "file/FileAccess.h"
 #include "model/Limits.h"
 
+#include <algorithm>
 #include <span>
 
 namespace {
 
-enum class Shown : uint8_t {
-    Integer,
-    Tenths,
-    Hundredths,
-    Thousandths,
-    SensorId,
-    Name, // all six bytes up to a zero byte
-    Text, // up to the first zero byte
-    Password,
-    List,       // item (value - offset)
-    FlagList,   // item 1 when the value is not 0, else item 0
-    OutputType, // item doty + 2 * dooc
-    Check,
-    PidUnit, // tenths for a temperature source, hundredths for an analogue one
-};
-
 using Items = std::span<const std::string_view>;
 
-// The label and items of each control are the window table's; a row says only how a field is shown.
-struct Row {
-    std::string_view tag;     // field tag as in the file (doty stands for the doty/dooc pair)
-    std::string_view control; // per item, separated by "|", for the numbered outputs and inputs
-    Shown shown;
-    int offset = 0;
-    std::string_view labelFrom = {}; // the row whose shown value labels this one
-    std::string_view label = {};     // where the control's caption changes with another control
-};
-
+// The window table's rows of one page and section, with the heading lirvctl prints above them.
 struct Block {
     int tab;
-    std::string_view section; // section name; "x" last for the numbered ones
-    std::string_view group;   // for numbered sections the item number follows
-    std::span<const Row> rows;
+    std::string_view section; // "x" last for the numbered ones, whose item number follows the group
+    std::string_view group;
+    std::string_view panel = {}; // only the rows on this panel; empty: every row of the section
+    // The rows in lirvctl's order where it is not the window's, by control name; rows not named
+    // follow in the window's order.
+    std::span<const std::string_view> order = {};
 };
 
-constexpr Row ChannelIds[] = {
-    {"rom1", "Edit2", Shown::SensorId},    {"rom2", "Edit3", Shown::SensorId},
-    {"rom3", "Edit4", Shown::SensorId},    {"rom4", "Edit5", Shown::SensorId},
-    {"rom5", "Edit6", Shown::SensorId},    {"rom6", "Edit7", Shown::SensorId},
-    {"rom7", "Edit8", Shown::SensorId},    {"rom8", "Edit9", Shown::SensorId},
-    {"coun", "ComboBox9", Shown::List, 1},
+constexpr std::string_view StageOrder[] = {
+    "ComboBox20", "Edit31",     "Edit23", "Edit24",     "Edit26",     "Edit32",    "Edit25",
+    "ComboBox22", "ComboBox21", "Edit27", "Edit28",     "Edit29",     "Edit30",    "ComboBox23",
+    "Edit63",     "Edit34",     "Edit33", "ComboBox25", "ComboBox24", "CheckBox2",
 };
-constexpr Row ChannelPlaces[] = {
-    {"chde", "ComboBox1", Shown::List}, {"chve", "ComboBox2", Shown::List},
-    {"chni", "ComboBox3", Shown::List}, {"chku", "ComboBox4", Shown::List},
-    {"nma1", "Edit10", Shown::Name},    {"cha1", "ComboBox5", Shown::List, 0, "nma1"},
-    {"nma2", "Edit11", Shown::Name},    {"cha2", "ComboBox6", Shown::List, 0, "nma2"},
-    {"nma3", "Edit12", Shown::Name},    {"cha3", "ComboBox7", Shown::List, 0, "nma3"},
-    {"nma4", "Edit13", Shown::Name},    {"cha4", "ComboBox8", Shown::List, 0, "nma4"},
-};
-constexpr Row Stops[] = {
-    {"fstk", "Edit14", Shown::Tenths},  {"fstc", "Edit15", Shown::Tenths},
-    {"fstd", "Edit16", Shown::Tenths},  {"fsdi", "ComboBox10", Shown::List},
-    {"fsti", "Edit1", Shown::Integer},  {"fsno", "ComboBox11", Shown::List, 1},
-    {"fsui", "Edit17", Shown::Integer}, {"fsp1", "Edit18", Shown::Hundredths},
-    {"fsa1", "Edit69", Shown::Tenths},  {"fsa2", "Edit70", Shown::Tenths},
-    {"fsa3", "Edit71", Shown::Tenths},  {"fsa4", "Edit72", Shown::Tenths},
-};
-constexpr Row HeaterLevels[] = {
-    {"heu1", "Edit55", Shown::Tenths},  {"heu2", "Edit56", Shown::Tenths},
-    {"heu3", "Edit57", Shown::Tenths},  {"heu4", "Edit58", Shown::Tenths},
-    {"heu5", "Edit59", Shown::Tenths},  {"heu6", "Edit60", Shown::Tenths},
-    {"heu7", "Edit61", Shown::Tenths},  {"heu8", "Edit62", Shown::Tenths},
-    {"hepw", "Edit20", Shown::Integer}, {"heno", "ComboBox16", Shown::FlagList},
-};
-constexpr Row HeaterByInput[] = {
-    {"hedi", "ComboBox12", Shown::List},
-    {"hedu", "ComboBox13", Shown::List, 1},
-};
-constexpr Row HeaterByTemperature[] = {
-    {"hevn", "ComboBox14", Shown::List},
-    {"hete", "Edit19", Shown::Tenths, 0, "hevn"},
-    {"hetu", "ComboBox15", Shown::List, 1},
-};
-constexpr Row Voltmeter[] = {
-    {"hemf", "Edit21", Shown::Thousandths},
-    {"heof", "Edit22", Shown::Tenths},
-};
-constexpr Row Display[] = {
-    {"dico", "ComboBox17", Shown::List},
-    {"dicu", "ComboBox18", Shown::List},
-};
-constexpr Row Stage[] = {
-    {"otkf", "ComboBox20", Shown::List},
-    {"otst", "Edit31", Shown::Integer},
-    {"oper", "Edit23", Shown::Integer},
-    {"obes", "Edit24", Shown::Tenths},
-    {"odos", "Edit26", Shown::Tenths},
-    {"osrv", "Edit32", Shown::Integer},
-    {"omis", "Edit25", Shown::Tenths},
-    {"otsm", "ComboBox22", Shown::List},
-    {"ocvn", "ComboBox21", Shown::List},
-    {"ospc", "Edit27", Shown::Tenths},
-    {"ostc", "Edit28", Shown::Tenths},
-    {"ospd", "Edit29", Shown::Tenths},
-    {"ostd", "Edit30", Shown::Tenths},
-    {"omeo", "ComboBox23", Shown::List},
-    {"opct", "Edit63", Shown::Integer, 0, {}, "Кол-во отборов"},
-    {"optm", "Edit63", Shown::Integer, 0, {}, "Время, мин"},
-    {"optk", "Edit63", Shown::Tenths, 0, {}, "Темп.куба"},
-    {"opcg", "Edit63", Shown::Tenths, 0, {}, "Темп. царги"},
-    {"opdi", "Edit63", Shown::Integer, 0, {}, "Дискр.вход"},
-    {"opsd", "Edit63", Shown::Integer, 0, {}, "Относ. объему %"},
-    {"otof", "Edit34", Shown::Tenths},
-    {"oton", "Edit33", Shown::Tenths},
-    {"onva", "ComboBox25", Shown::List},
-    {"onvo", "ComboBox24", Shown::List},
-    {"ordo", "CheckBox2", Shown::Check},
-};
-constexpr Row Output[] = {
-    {"doch", "ComboBox26|ComboBox28", Shown::List}, {"dotn", "Edit35|Edit37", Shown::Tenths},
-    {"dotf", "Edit36|Edit38", Shown::Tenths},       {"doty", "ComboBox27|ComboBox29", Shown::OutputType},
-    {"dost", "ComboBox37|ComboBox38", Shown::List},
-};
-constexpr Row Input[] = {
-    {"dity", "ComboBox30|ComboBox31|ComboBox32", Shown::List},
-};
-constexpr Row Pump[] = {
-    {"prfc", "Edit39", Shown::Integer},
-    {"pron", "CheckBox3", Shown::Check},
-    {"prfp", "Edit40", Shown::Integer},
-};
-constexpr Row StillPressure[] = {
-    {"pst1", "ComboBox34", Shown::List},   {"pshi", "Edit41", Shown::Hundredths},
-    {"pslo", "Edit42", Shown::Hundredths}, {"psot", "Edit43", Shown::Tenths},
-    {"psfx", "Edit44", Shown::Hundredths}, {"psnk", "ComboBox33", Shown::List},
-};
-constexpr Row ExtraPressure[] = {
-    {"pshi", "Edit45", Shown::Hundredths},
-    {"pslo", "Edit46", Shown::Hundredths},
-    {"psty", "CheckBox5", Shown::Check},
-};
-constexpr Row Pid[] = {
-    {"pdso", "ComboBox35", Shown::List},   {"pdus", "Edit47", Shown::PidUnit},
-    {"pdkp", "Edit48", Shown::Hundredths}, {"pdki", "Edit49", Shown::Hundredths},
-    {"pdkd", "Edit50", Shown::Hundredths}, {"pdpd", "Edit51", Shown::Integer},
-    {"pdmx", "Edit52", Shown::Integer},    {"pdmn", "Edit53", Shown::Integer},
-    {"pdse", "Edit54", Shown::PidUnit},    {"pdmd", "ComboBox36", Shown::List},
-};
-constexpr Row Wifi[] = {
-    {"mqlw", "Edit73", Shown::Text},
-    {"mqpw", "Edit74", Shown::Password},
-};
-constexpr Row Mqtt[] = {
-    {"mqsr", "Edit75", Shown::Text},
-    {"mqpt", "Edit76", Shown::Integer},
-    {"mqlm", "Edit77", Shown::Text},
-    {"mqpm", "Edit78", Shown::Password},
-};
+constexpr std::string_view PumpOrder[] = {"Edit39", "CheckBox3", "Edit40"};
+constexpr std::string_view ExtraPressureOrder[] = {"Edit45", "Edit46", "CheckBox5"};
 
 constexpr Block Blocks[] = {
-    {0, "BTCH", "Номера датчиков Т для каналов", ChannelIds},
-    {0, "BTCH", "Привязка каналов  к местоположению", ChannelPlaces},
-    {1, "BFST", "", Stops},
-    {2, "BHEA", "", HeaterLevels},
-    {2, "BHEA", "", HeaterByInput},
-    {2, "BHEA", "", HeaterByTemperature},
-    {2, "BHEA", "", Voltmeter},
-    {3, "BDIS", "", Display},
-    {4, "BOTx", "Номер отбора ", Stage},
-    {5, "BDOx", "Выход ", Output},
-    {5, "BDIx", "Вход ", Input},
-    {5, "BPER", "Перистальтика", Pump},
-    {6, "BPSK", "Давление в кубе", StillPressure},
-    {6, "BPSA", "Давление дополнительное", ExtraPressure},
-    {7, "BPID", "", Pid},
-    {8, "BMQT", "", Wifi},
-    {8, "BMQT", "", Mqtt},
+    {0, "BTCH", "Номера датчиков Т для каналов", "Panel11"},
+    {0, "BTCH", "Привязка каналов  к местоположению", "Panel12"},
+    {1, "BFST", ""},
+    {2, "BHEA", ""},
+    {3, "BDIS", ""},
+    {4, "BOTx", "Номер отбора ", {}, StageOrder},
+    {5, "BDOx", "Выход "},
+    {5, "BDIx", "Вход "},
+    {5, "BPER", "Перистальтика", {}, PumpOrder},
+    {6, "BPSK", "Давление в кубе"},
+    {6, "BPSA", "Давление дополнительное", {}, ExtraPressureOrder},
+    {7, "BPID", ""},
+    {8, "BMQT", ""},
 };
 
-std::string_view ItemControl(std::string_view controls, int item) {
-    for (int i = 1;; ++i) {
-        const size_t bar = controls.find('|');
-        if (i == item || bar == std::string_view::npos) return controls.substr(0, bar);
-        controls.remove_prefix(bar + 1);
+// Controls whose label is what another control shows: a channel list is named by its place name, the
+// heating threshold by the temperature it compares.
+struct LabelledBy {
+    std::string_view control;
+    std::string_view by;
+};
+constexpr LabelledBy Labels[] = {
+    {"ComboBox5", "Edit10"}, {"ComboBox6", "Edit11"},  {"ComboBox7", "Edit12"},
+    {"ComboBox8", "Edit13"}, {"Edit19", "ComboBox14"},
+};
+
+// The one edit of the end condition shows the field ComboBox23 chooses; lirvctl prints all six, each
+// labelled by its item of ComboBox23.
+struct EndField {
+    std::string_view tag;
+    int decimals;
+};
+constexpr EndField EndConditionFields[] = {{"opct", 0}, {"optm", 0}, {"optk", 1},
+                                           {"opcg", 1}, {"opdi", 0}, {"opsd", 0}};
+
+// The section whose fields a row shows; the end condition's edit shows the stage's.
+std::string_view SectionOf(const WindowControl& row) {
+    return row.reading == Reading::EndCondition ? std::string_view("BOTx") : row.field.section;
+}
+
+// The rows of `block`, in lirvctl's order.
+std::vector<const WindowControl*> RowsOf(const Block& block) {
+    std::vector<const WindowControl*> rows;
+    for (std::string_view name : block.order)
+        if (const WindowControl* row = FindControl(name)) rows.push_back(row);
+    for (const WindowControl& row : WindowControls()) {
+        if (row.tab != block.tab || row.reading == Reading::None || SectionOf(row) != block.section) continue;
+        if (!block.panel.empty() && row.place.parent != block.panel) continue;
+        if (std::find(rows.begin(), rows.end(), &row) == rows.end()) rows.push_back(&row);
     }
+    return rows;
 }
 
 // Appending, not operator+ on a literal: g++ 12 warns falsely (-Wrestrict) on that at -O2.
@@ -203,47 +101,39 @@ std::string ListText(Items items, int64_t index) {
     return Enclosed("(", IntegerText(index), ")");
 }
 
-// The items of the control showing `row` in `item` of its section.
-Items ItemsOf(const Row& row, int item) {
-    const WindowControl* control = FindControl(ItemControl(row.control, item));
-    return control ? control->items : Items{};
-}
-
-std::string ShownValue(const Row& row, int item, const SectionInstance& section, const EntryInstance& e,
+// A field's value as its control shows it, by the row's reading rule, decimals and items.
+std::string ShownValue(const WindowControl& row, const SectionInstance& section, const EntryInstance& e,
                        const DeviceConfig_t& cfg, std::string_view sep, bool withSecrets) {
     const int64_t v =
         e.entry->kind == FieldKind::Unsigned || e.entry->kind == FieldKind::Signed ? FieldNumber(cfg, e) : 0;
     const uint8_t* field = FieldAddress(cfg, e);
-    switch (row.shown) {
-    case Shown::Integer:
-        return IntegerText(v);
-    case Shown::Tenths:
-        return TenthsText(v, sep);
-    case Shown::Hundredths:
-        return HundredthsText(v, sep);
-    case Shown::Thousandths:
-        return ThousandthsText(v, sep);
-    case Shown::SensorId:
+    switch (row.reading) {
+    case Reading::Number:
+        return ScaledText(v, row.decimals, sep);
+    case Reading::SensorId:
         return SensorIdToText(field);
-    case Shown::Name:
     // Texts come from the file: their control bytes are shown as codes, never sent to the terminal.
-    case Shown::Text:
+    case Reading::Name:
+    case Reading::NetworkText:
+        if (row.secret && !withSecrets) return "********";
         return Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"");
-    case Shown::Password:
-        return withSecrets ? Enclosed("\"", EscapeForDisplay(Cp1251FieldToUtf8(field, e.entry->width)), "\"")
-                           : "********";
-    case Shown::List:
-        return ListText(ItemsOf(row, item), v - row.offset);
-    case Shown::FlagList:
-        return ListText(ItemsOf(row, item), v != 0 ? 1 : 0);
-    case Shown::OutputType: {
-        const EntryInstance* variant = FindEntry(section, "dooc");
-        return ListText(ItemsOf(row, item), v + 2 * (variant ? FieldNumber(cfg, *variant) : 0));
-    }
-    case Shown::Check:
+    case Reading::Code:
+        return ListText(row.items, v);
+    case Reading::CodePlusOne:
+        return ListText(row.items, v - 1);
+    case Reading::Switch:
+        return ListText(row.items, v != 0 ? 1 : 0);
+    case Reading::Flag:
         return v != 0 ? "[x]" : "[ ]";
-    case Shown::PidUnit:
+    case Reading::OutputType: {
+        const EntryInstance* variant = FindEntry(section, "dooc");
+        return ListText(row.items, v + 2 * (variant ? FieldNumber(cfg, *variant) : 0));
+    }
+    case Reading::PidUnit:
         return cfg.BPID.pdso < Limits::BPID::FirstAnalogSource ? TenthsText(v, sep) : HundredthsText(v, sep);
+    case Reading::EndCondition:
+    case Reading::None:
+        break;
     }
     return {};
 }
@@ -253,42 +143,49 @@ std::string ShownValue(const Row& row, int item, const SectionInstance& section,
 std::vector<ShownLine> PresentRecord(const DeviceConfig_t& cfg, std::string_view sep, bool withSecrets) {
     std::vector<ShownLine> lines;
     for (const Block& block : Blocks) {
-        const SectionDef* def = nullptr;
-        for (const SectionDef& s : SectionDefs())
-            if (s.name == block.section) def = &s;
-        for (int item = 1; def && item <= def->items; ++item) {
-            const SectionInstance* section = nullptr;
-            for (const SectionInstance& s : FileLayout().sections)
-                if (s.def == def && s.item == item) section = &s;
+        const std::vector<const WindowControl*> rows = RowsOf(block);
+        const std::string tabCaption(WindowTabs()[static_cast<size_t>(block.tab)].caption);
+        for (const SectionInstance& section : FileLayout().sections) {
+            if (section.def->name != block.section) continue;
             std::string group(block.group);
-            if (def->items > 1) group += std::to_string(item);
-            for (const Row& row : block.rows) {
-                const EntryInstance* e = FindEntry(*section, row.tag);
+            if (section.def->items > 1) group += std::to_string(section.item);
+            const auto add = [&](std::string_view label, std::string_view control, const EntryInstance* e,
+                                 std::string value) {
+                lines.push_back(ShownLine{block.tab,
+                                          tabCaption,
+                                          group,
+                                          std::string(label),
+                                          std::string(control),
+                                          std::move(value),
+                                          {e}});
+            };
+            for (const WindowControl* row : rows) {
+                // A numbered section's controls stand once per item, but the stage's once for all stages.
+                if (section.def->items > 1 && row->field.item != 0 && row->field.item != section.item)
+                    continue;
+                if (row->reading == Reading::EndCondition) {
+                    const WindowControl* choice = FindControl("ComboBox23");
+                    for (size_t i = 0; i < std::size(EndConditionFields); ++i)
+                        if (const EntryInstance* e = FindEntry(section, EndConditionFields[i].tag))
+                            add(choice && i < choice->items.size() ? choice->items[i] : std::string_view(),
+                                row->name, e,
+                                ScaledText(FieldNumber(cfg, *e), EndConditionFields[i].decimals, sep));
+                    continue;
+                }
+                const EntryInstance* e = FindEntry(section, row->field.tag);
                 if (!e) continue;
-                const std::string_view name = ItemControl(row.control, item);
-                const WindowControl* control = FindControl(name);
-                const std::string_view label = !row.label.empty() ? row.label
-                                               : control          ? control->caption
-                                                                  : "";
-                ShownLine line{block.tab,
-                               std::string(WindowTabs()[static_cast<size_t>(block.tab)].caption),
-                               group,
-                               std::string(label),
-                               std::string(name),
-                               ShownValue(row, item, *section, *e, cfg, sep, withSecrets),
-                               {e}};
-                if (row.shown == Shown::OutputType)
-                    if (const EntryInstance* variant = FindEntry(*section, "dooc"))
-                        line.fields.push_back(variant);
-                if (!row.labelFrom.empty())
-                    for (const Row& other : block.rows)
-                        if (other.tag == row.labelFrom)
-                            if (const EntryInstance* from = FindEntry(*section, other.tag)) {
-                                line.label = ShownValue(other, item, *section, *from, cfg, sep, withSecrets);
-                                if (other.shown == Shown::Name)
-                                    line.label = line.label.substr(1, line.label.size() - 2);
-                            }
-                lines.push_back(std::move(line));
+                add(row->caption, row->name, e, ShownValue(*row, section, *e, cfg, sep, withSecrets));
+                if (row->reading == Reading::OutputType)
+                    if (const EntryInstance* variant = FindEntry(section, "dooc"))
+                        lines.back().fields.push_back(variant);
+                for (const LabelledBy& l : Labels) {
+                    const WindowControl* by = l.control == row->name ? FindControl(l.by) : nullptr;
+                    const EntryInstance* from = by ? FindEntry(section, by->field.tag) : nullptr;
+                    if (!from) continue;
+                    lines.back().label = ShownValue(*by, section, *from, cfg, sep, withSecrets);
+                    if (by->reading == Reading::Name)
+                        lines.back().label = lines.back().label.substr(1, lines.back().label.size() - 2);
+                }
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "cli/Presentation.h"
 #include "cli/RecordJson.h"
+#include "convert/Window_table.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
 #include "tests/unit/cli/CliTestSupport.h"
@@ -287,6 +288,29 @@ TEST(Presentation, EveryFieldIsShownExactlyOnce) {
             ++seen[e];
     for (const EntryInstance& e : FileLayout().entries)
         EXPECT_EQ(seen[&e], 1) << TagText(e.tag);
+}
+
+// lirvctl shows a field by its window row: every control of the table that shows a field appears under
+// its name, on its page, once per item of its section (the stage's controls once for each stage).
+TEST(Presentation, EveryControlOfTheWindowTableIsShown) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    std::map<std::string, int> shown;
+    std::map<std::string, int> tabOf;
+    for (const ShownLine& line : PresentRecord(cfg, ",", false)) {
+        ++shown[line.control];
+        tabOf[line.control] = line.tab;
+    }
+    for (const WindowControl& row : WindowControls()) {
+        if (row.reading == Reading::None) continue;
+        const std::string name(row.name);
+        SCOPED_TRACE(name);
+        const int times = row.reading == Reading::EndCondition ? 6 * StageCount
+                          : row.field.section == "BOTx"        ? StageCount
+                                                               : 1;
+        EXPECT_EQ(shown[name], times);
+        EXPECT_EQ(tabOf[name], row.tab);
+    }
 }
 
 } // namespace
