@@ -2,6 +2,7 @@
 
 #include "model/Limits.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -201,6 +202,18 @@ constexpr bool WidthsFitTheRecord() {
 }
 static_assert(WidthsFitTheRecord());
 
+// A reading order names rows of its section, each at most once.
+constexpr bool ReadingOrdersNameTheirRows() {
+    for (const SectionDef& s : Sections)
+        for (size_t i = 0; i < s.readingOrder.size(); ++i) {
+            if (s.readingOrder[i] >= s.entries.size()) return false;
+            for (size_t j = 0; j < i; ++j)
+                if (s.readingOrder[j] == s.readingOrder[i]) return false;
+        }
+    return true;
+}
+static_assert(ReadingOrdersNameTheirRows());
+
 constexpr size_t WrittenSize() {
     size_t total = 0;
     for (const SectionDef& s : Sections) {
@@ -210,6 +223,15 @@ constexpr size_t WrittenSize() {
         total += s.items * (SectionOverhead + body);
     }
     return total;
+}
+
+// A section's rows in loading order: those its reading order names, then the rest in file order, so
+// an entry added to a section with a reading order loads last.
+std::vector<size_t> ReadingRows(const SectionDef& s) {
+    std::vector<size_t> rows(s.readingOrder.begin(), s.readingOrder.end());
+    for (size_t row = 0; row < s.entries.size(); ++row)
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    return rows;
 }
 
 Tag MakeTag(std::string_view name, int item, int items) {
@@ -232,11 +254,9 @@ Layout BuildLayout() {
                                                            static_cast<int>(layout.sections.size())});
             }
             section.entryCount = static_cast<int>(layout.entries.size()) - section.firstEntry;
-            for (size_t i = 0; i < s.entries.size(); ++i) {
-                const size_t row = s.readingOrder.empty() ? i : s.readingOrder[i];
+            for (const size_t row : ReadingRows(s))
                 for (int n = 0; n < s.entries[row].items; ++n)
                     section.readingOrder.push_back(firstOfRow[row] + n);
-            }
             layout.sections.push_back(std::move(section));
         }
     }

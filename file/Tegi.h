@@ -48,12 +48,13 @@ struct EntryDef {
 };
 
 struct SectionDef {
-    std::string_view name;                 // four characters; the last is "x" for BOTx, BDOx, BDIx
-    uint8_t items;                         // 8, 2, 3 for the numbered sections, otherwise 1
-    uint16_t offset;                       // of the section (its first item) in DeviceConfig_t
-    uint16_t stride;                       // bytes from one item to the next
-    std::span<const EntryDef> entries;     // file order
-    std::span<const uint8_t> readingOrder; // rows of `entries` in loading order; empty: file order
+    std::string_view name;             // four characters; the last is "x" for BOTx, BDOx, BDIx
+    uint8_t items;                     // 8, 2, 3 for the numbered sections, otherwise 1
+    uint16_t offset;                   // of the section (its first item) in DeviceConfig_t
+    uint16_t stride;                   // bytes from one item to the next
+    std::span<const EntryDef> entries; // file order
+    // rows of `entries` loaded first, in this order; the rows it does not name follow in file order
+    std::span<const uint8_t> readingOrder;
 };
 
 // The twelve kinds of section in file order.
