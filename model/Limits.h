@@ -1,4 +1,5 @@
-// The bounds of every field of DeviceConfig, as the window reader and the file loader apply them.
+// The bounds of the record's fields as the window reader and the file loader apply them, named for the
+// file layout and the window table; a field added later gives its bounds in its file-layout entry alone.
 #pragma once
 
 #include <cstdint>
