@@ -1,7 +1,6 @@
 #include "convert/Edit_to_data.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -128,14 +127,13 @@ const EntryInstance* EntryOf(const FieldRef& field) {
     return instance ? FindEntry(*instance, field.tag) : nullptr;
 }
 
-// Reads the controls named, in that order, each into its field by its table row's reading rule;
-// returns the first control not accepted, or nullptr. For pages whose every field reads alone.
-QWidget* ReadPlainFields(TForm1& form, DeviceConfig_t& cfg, std::initializer_list<std::string_view> names) {
+// Reads page `tab`'s controls in the table's reading order, each into its field by its row's reading
+// rule; returns the first control not accepted, or nullptr. For pages whose every field reads alone.
+QWidget* ReadPlainFields(TForm1& form, DeviceConfig_t& cfg, int tab) {
     const Reader r;
-    for (std::string_view name : names) {
-        const WindowControl* row = FindControl(name);
-        QWidget* control = row ? form.ControlOf(*row) : nullptr;
-        const EntryInstance* e = row ? EntryOf(row->field) : nullptr;
+    for (const WindowControl* row : ReadingOrder(tab)) {
+        QWidget* control = form.ControlOf(*row);
+        const EntryInstance* e = EntryOf(row->field);
         if (control == nullptr || e == nullptr) continue;
         const auto* list = qobject_cast<const QComboBox*>(control);
         switch (row->reading) {
@@ -207,20 +205,15 @@ QWidget* EditToChannels(TForm1& f, DeviceConfig_t& cfg) {
 }
 
 QWidget* EditToStops(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"Edit14", "Edit15", "Edit16", "Edit1", "Edit17", "Edit18", "ComboBox10",
-                            "ComboBox11", "Edit69", "Edit70", "Edit71", "Edit72"});
+    return ReadPlainFields(f, cfg, 1);
 }
 
 QWidget* EditToHeater(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"Edit55", "Edit56", "Edit57", "Edit58", "Edit59", "Edit60", "Edit61", "Edit62",
-                            "Edit19", "Edit20", "Edit21", "Edit22", "ComboBox12", "ComboBox13", "ComboBox15",
-                            "ComboBox14", "ComboBox16"});
+    return ReadPlainFields(f, cfg, 2);
 }
 
 QWidget* EditToDisplay(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg, {"ComboBox17", "ComboBox18"});
+    return ReadPlainFields(f, cfg, 3);
 }
 
 QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
@@ -351,9 +344,7 @@ QWidget* EditToDiscrete(TForm1& f, DeviceConfig_t& cfg) {
 }
 
 QWidget* EditToPressure(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"ComboBox34", "ComboBox33", "Edit41", "Edit42", "Edit43", "Edit44", "CheckBox5",
-                            "Edit45", "Edit46"});
+    return ReadPlainFields(f, cfg, 6);
 }
 
 QWidget* EditToPid(TForm1& f, DeviceConfig_t& cfg) {

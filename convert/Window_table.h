@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct Limit;
 
@@ -65,6 +66,7 @@ struct WindowControl {
     FieldRef field;
     int decimals; // of a Number; -1 when the text is not a scaled number
     Reading reading;
+    int readOrder;                   // place in its page's reader, counted from 1; 0: not read
     std::string_view accessibleName; // when the caption beside it does not name it; else empty
     std::string_view hint;           // the tool tip
     Alignment alignment;             // of a label's text
@@ -86,3 +88,6 @@ std::span<const WindowControl> WindowControls();
 
 // The control named `name`, or nullptr.
 const WindowControl* FindControl(std::string_view name);
+
+// The controls page `tab`'s reader reads, in the order it reads them.
+std::vector<const WindowControl*> ReadingOrder(int tab);

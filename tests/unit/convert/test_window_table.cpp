@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "convert/Window_table.h"
 #include "file/Tegi.h"
@@ -86,6 +87,31 @@ TEST(WindowTable, EachReadingFitsItsControl) {
         if (row.reading != Reading::Number) {
             EXPECT_EQ(row.decimals, -1);
             EXPECT_EQ(row.limit, nullptr);
+        }
+    }
+}
+
+// Every control that carries a value into the record is read once, in a walk 1, 2, 3 ... of its page.
+TEST(WindowTable, EachPageReadsEveryFieldOnceInOneWalk) {
+    for (int tab = 0; tab < static_cast<int>(WindowTabs().size()); ++tab) {
+        SCOPED_TRACE("page " + std::to_string(tab));
+        std::set<int> order;
+        int read = 0;
+        for (const WindowControl& row : WindowControls()) {
+            if (row.tab != tab) continue;
+            EXPECT_EQ(row.readOrder > 0, row.reading != Reading::None) << row.name;
+            if (row.readOrder <= 0) continue;
+            ++read;
+            EXPECT_TRUE(order.insert(row.readOrder).second) << row.name;
+        }
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(*order.begin(), 1);
+        EXPECT_EQ(*order.rbegin(), read);
+        const std::vector<const WindowControl*> walk = ReadingOrder(tab);
+        ASSERT_EQ(static_cast<int>(walk.size()), read);
+        for (int i = 0; i < read; ++i) {
+            EXPECT_EQ(walk[i]->tab, tab);
+            EXPECT_EQ(walk[i]->readOrder, i + 1);
         }
     }
 }
