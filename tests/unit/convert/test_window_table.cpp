@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/Window_table.h"
@@ -114,6 +116,30 @@ TEST(WindowTable, EachPageReadsEveryFieldOnceInOneWalk) {
             EXPECT_EQ(walk[i]->readOrder, i + 1);
         }
     }
+}
+
+// A network text is read into its field up to the edit's maximum length, which must be the field's
+// capacity: the bytes after it are never written.
+TEST(WindowTable, NetworkTextsTakeTheirFieldsCapacity) {
+    namespace M = Limits::BMQT;
+    const std::pair<std::string_view, int> capacities[] = {{"mqlw", M::mqlwMaxChars},
+                                                           {"mqpw", M::mqpwMaxChars},
+                                                           {"mqsr", M::mqsrMaxChars},
+                                                           {"mqlm", M::mqlmMaxChars},
+                                                           {"mqpm", M::mqpmMaxChars}};
+    int texts = 0;
+    for (const WindowControl& row : WindowControls()) {
+        if (row.reading != Reading::NetworkText) continue;
+        ++texts;
+        bool known = false;
+        for (const auto& [tag, capacity] : capacities)
+            if (row.field.tag == tag) {
+                known = true;
+                EXPECT_EQ(row.maxLength, capacity) << row.name;
+            }
+        EXPECT_TRUE(known) << row.name;
+    }
+    EXPECT_EQ(texts, static_cast<int>(std::size(capacities)));
 }
 
 TEST(WindowTable, ParentsComeBeforeTheirChildrenOnTheSamePage) {
