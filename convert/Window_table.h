@@ -61,7 +61,7 @@ struct WindowControl {
     std::string_view caption;
     std::span<const std::string_view> items; // of a list
     int maxLength;                           // characters an edit takes; 0: no limit
-    int tabOrder;                            // position in the Tab key's walk over all pages; -1: none
+    int tabOrder;                            // place in its page's Tab walk, from 0; -1: none
     Place place;
     FieldRef field;
     int decimals; // of a Number; -1 when the text is not a scaled number
@@ -88,6 +88,9 @@ std::span<const WindowControl> WindowControls();
 
 // The control named `name`, or nullptr.
 const WindowControl* FindControl(std::string_view name);
+
+// The controls the Tab key visits, page by page, each page in its own order.
+std::vector<const WindowControl*> TabWalk();
 
 // The controls page `tab`'s reader reads, in the order it reads them.
 std::vector<const WindowControl*> ReadingOrder(int tab);

@@ -37,22 +37,37 @@ TEST(WindowTable, NoFieldIsShownByTwoControls) {
         }
 }
 
-TEST(WindowTable, NamesAreUniqueAndTabOrderIsOneWalk) {
+TEST(WindowTable, NamesAreUnique) {
     std::set<std::string_view> names;
-    std::set<int> order;
-    int stops = 0;
-    for (const WindowControl& row : WindowControls()) {
+    for (const WindowControl& row : WindowControls())
         if (!row.name.empty()) {
             EXPECT_TRUE(names.insert(row.name).second) << row.name;
         }
-        if (row.tabOrder >= 0) {
-            ++stops;
-            EXPECT_TRUE(order.insert(row.tabOrder).second) << row.name;
-        }
+}
+
+// Each page's Tab stops are one walk 0, 1, 2 ...; the whole walk goes page by page.
+TEST(WindowTable, EachPageHasOneTabWalk) {
+    for (int tab = 0; tab < static_cast<int>(WindowTabs().size()); ++tab) {
+        SCOPED_TRACE("page " + std::to_string(tab));
+        std::set<int> order;
+        int stops = 0;
+        for (const WindowControl& row : WindowControls())
+            if (row.tab == tab && row.tabOrder >= 0) {
+                ++stops;
+                EXPECT_TRUE(order.insert(row.tabOrder).second) << row.name;
+            }
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(*order.begin(), 0);
+        EXPECT_EQ(*order.rbegin(), stops - 1);
     }
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(*order.begin(), 0);
-    EXPECT_EQ(*order.rbegin(), stops - 1);
+    const std::vector<const WindowControl*> walk = TabWalk();
+    ASSERT_FALSE(walk.empty());
+    for (size_t i = 1; i < walk.size(); ++i) {
+        const WindowControl& a = *walk[i - 1];
+        const WindowControl& b = *walk[i];
+        EXPECT_TRUE(b.tab == a.tab ? b.tabOrder == a.tabOrder + 1 : b.tab == a.tab + 1 && b.tabOrder == 0)
+            << a.name << " then " << b.name;
+    }
 }
 
 TEST(WindowTable, EachReadingFitsItsControl) {
