@@ -197,8 +197,8 @@ Verdict ReadEndCondition(const Step& s) {
 }
 
 // The left heater list counts only while the right one names a level; else it is put back to "х".
-Verdict ReadLevelWithHeaterLevel(const Step& s) {
-    if (s.Field("onva") != 0) {
+Verdict ReadLevelWithHeaterLevel(const Step& s, std::string_view level) {
+    if (s.Field(level) != 0) {
         s.Store(s.List()->currentIndex());
     } else {
         s.Store(0);
@@ -209,30 +209,21 @@ Verdict ReadLevelWithHeaterLevel(const Step& s) {
 }
 
 // The minimum speed is compared with the initial speed before clamping and truncation.
-Verdict ReadNotAboveInitialSpeed(const Step& s) {
+Verdict ReadNotAboveInitialSpeed(const Step& s, std::string_view initial) {
     const Limit& limit = *s.row.limit;
     const std::optional<float> minSpeed = s.r.Scaled(s.Edit(), limit.scale);
-    if (!minSpeed || *minSpeed > static_cast<float>(s.Field("obes"))) return Verdict::Refused;
+    if (!minSpeed || *minSpeed > static_cast<float>(s.Field(initial))) return Verdict::Refused;
     s.Store(TruncateNumber(ClampNumber(*minSpeed, limit.min, limit.max)));
     return Verdict::Taken;
 }
 
-// The start threshold paired with a stop threshold, and the other way round.
-std::string_view PairedThreshold(std::string_view tag) {
-    if (tag == "ospc") return "ostc";
-    if (tag == "ostc") return "ospc";
-    if (tag == "ospd") return "ostd";
-    return "ospd";
-}
-
 // A stop threshold is checked against the start threshold being entered when that converts, so both
 // can be lowered at once; the start threshold's own check keeps start below stop either way.
-Verdict ReadStopAboveStart(const Step& s) {
+Verdict ReadStopAboveStart(const Step& s, std::string_view startTag) {
     const Limit& limit = *s.row.limit;
     const std::optional<float> stop = s.r.Scaled(s.Edit(), limit.scale);
     if (!stop) return Verdict::Refused;
     const float clamped = ClampNumber(*stop, limit.min, limit.max);
-    const std::string_view startTag = PairedThreshold(s.row.field.tag);
     const WindowControl* startRow = nullptr;
     for (const WindowControl* row : ReadingOrder(s.row.tab))
         if (row->field.tag == startTag) startRow = row;
@@ -244,64 +235,65 @@ Verdict ReadStopAboveStart(const Step& s) {
     return Verdict::Taken;
 }
 
-Verdict ReadStartBelowStop(const Step& s) {
+Verdict ReadStartBelowStop(const Step& s, std::string_view stopTag) {
     const Limit& limit = *s.row.limit;
     const std::optional<float> start = s.r.Scaled(s.Edit(), limit.scale);
     if (!start) return Verdict::Refused;
     const float clamped = ClampNumber(*start, limit.min, limit.max);
-    if (static_cast<float>(s.Field(PairedThreshold(s.row.field.tag))) <= clamped) return Verdict::Refused;
+    if (static_cast<float>(s.Field(stopTag)) <= clamped) return Verdict::Refused;
     s.Store(TruncateNumber(clamped));
     return Verdict::Taken;
 }
 
 // A switch-off temperature is kept below the switch-on temperature stored before it.
-Verdict ReadBelowSwitchOn(const Step& s) {
+Verdict ReadBelowSwitchOn(const Step& s, std::string_view on) {
     if (ReadNumber(s, *s.row.limit) == Verdict::Refused) return Verdict::Refused;
-    const std::string_view on = s.row.field.tag == "otof" ? "oton" : "dotn";
     if (FieldNumber(s.cfg, *s.entry) >= s.Field(on)) s.Store(s.Field(on) - 1);
     return Verdict::Taken;
 }
 
 // The minimum power stays below the maximum; with no room below, they become 5 and 6.
-Verdict ReadMinPowerBelowMax(const Step& s) {
+Verdict ReadMinPowerBelowMax(const Step& s, std::string_view maxTag) {
     const Limit& limit = *s.row.limit;
     const std::optional<float> minPower = s.r.Scaled(s.Edit(), limit.scale);
     if (!minPower) return Verdict::Refused;
     float value = ClampNumber(*minPower, limit.min, limit.max);
-    const int64_t max = s.Field("pdmx");
+    const int64_t max = s.Field(maxTag);
     if (!(static_cast<float>(max) > value)) value = static_cast<float>(max - 1);
     if (value < static_cast<float>(limit.min)) {
         value = static_cast<float>(limit.min);
-        s.Store("pdmx", limit.min + 1);
+        s.Store(maxTag, limit.min + 1);
     }
     s.Store(TruncateNumber(value));
     return Verdict::Taken;
 }
 
 // A port outside 0..65535 is reported rather than cut to its low 16 bits.
-Verdict ReadPort(const Step& s) {
+Verdict ReadPort(const Step& s, std::string_view) {
     const std::optional<int64_t> port = ParseWholeNumber(s.Edit()->text().toStdString());
     if (!port || !s.row.limit->contains(*port)) return Verdict::Refused;
     s.Store(*port);
     return Verdict::Taken;
 }
 
-// The fields whose reading looks at another field: read by their own step instead of their row's rule.
+// The fields whose reading looks at another field of their section, and the port: each read by its
+// own step, with the other field's tag, instead of by its row's rule.
 struct NamedStep {
     std::string_view tag;
-    Verdict (*read)(const Step&);
+    std::string_view other;
+    Verdict (*read)(const Step&, std::string_view other);
 };
 constexpr NamedStep NamedSteps[] = {
-    {"onvo", ReadLevelWithHeaterLevel}, {"omis", ReadNotAboveInitialSpeed},
-    {"ospc", ReadStopAboveStart},       {"ostc", ReadStartBelowStop},
-    {"ospd", ReadStopAboveStart},       {"ostd", ReadStartBelowStop},
-    {"otof", ReadBelowSwitchOn},        {"dotf", ReadBelowSwitchOn},
-    {"pdmn", ReadMinPowerBelowMax},     {"mqpt", ReadPort},
+    {"onvo", "onva", ReadLevelWithHeaterLevel}, {"omis", "obes", ReadNotAboveInitialSpeed},
+    {"ospc", "ostc", ReadStopAboveStart},       {"ostc", "ospc", ReadStartBelowStop},
+    {"ospd", "ostd", ReadStopAboveStart},       {"ostd", "ospd", ReadStartBelowStop},
+    {"otof", "oton", ReadBelowSwitchOn},        {"dotf", "dotn", ReadBelowSwitchOn},
+    {"pdmn", "pdmx", ReadMinPowerBelowMax},     {"mqpt", "", ReadPort},
 };
 
 Verdict ReadControl(const Step& s) {
     for (const NamedStep& step : NamedSteps)
-        if (step.tag == s.row.field.tag) return step.read(s);
+        if (step.tag == s.row.field.tag) return step.read(s, step.other);
     switch (s.row.reading) {
     case Reading::Number:
         return ReadNumber(s, *s.row.limit);
