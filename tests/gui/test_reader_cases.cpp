@@ -255,11 +255,18 @@ std::vector<Case> CrossFieldCases() {
         {"Stage", {{"Edit33", "40,0"}, {"Edit34", "45,0"}}},
         {"Stage", {{"Edit33", "-1e9"}, {"Edit34", "-1e9"}}},
         {"Stage", {{"Edit33", "abc"}, {"Edit34", "1"}}},
+        {"Stage", {{"Edit33", "40"}, {"Edit34", "40"}}},
+        {"Stage", {{"Edit33", "-1e9"}, {"Edit34", "1e9"}}},
+        {"Stage", {{"Edit27", "5"}, {"Edit28", "4,99"}}},
+        {"Stage", {{"ComboBox23", "#4"}, {"Edit63", "0,5"}}},
+        {"Stage", {{"ComboBox23", "#5"}, {"Edit63", "1e9"}}},
         // the output type's two fields from one item, switch-off below switch-on per output
         {"Discrete", {{"ComboBox27", "#0"}, {"ComboBox29", "#3"}}},
         {"Discrete", {{"ComboBox27", "#1"}, {"ComboBox29", "#2"}}},
         {"Discrete", {{"ComboBox27", "#-1"}, {"ComboBox29", "#-1"}}},
         {"Discrete", {{"Edit35", "40"}, {"Edit36", "45"}}},
+        {"Discrete", {{"Edit35", "40"}, {"Edit36", "40"}}},
+        {"Discrete", {{"Edit37", "40"}, {"Edit38", "39,9"}}},
         {"Discrete", {{"Edit37", "-1e9"}, {"Edit38", "-1e9"}}},
         {"Discrete", {{"Edit37", "abc"}, {"Edit38", "abc"}}},
         // the PID units follow the source just stored; the minimum power below the maximum
@@ -274,6 +281,9 @@ std::vector<Case> CrossFieldCases() {
         {"Pid", {{"Edit52", "-1e9"}, {"Edit53", "1"}}},
         {"Pid", {{"Edit52", "1e9"}, {"Edit53", "1e9"}}},
         {"Pid", {{"Edit52", "abc"}, {"Edit53", "abc"}}},
+        {"Pid", {{"Edit52", "6"}, {"Edit53", "5"}}},
+        {"Pid", {{"Edit52", "5"}, {"Edit53", "100"}}},
+        {"Pid", {{"Edit52", "1e9"}, {"Edit53", "99,9"}}},
         // the sensor identifiers: every valid one stored, the lowest invalid reported
         {"Channels", {{"Edit4", "280000000000001F"}, {"Edit7", "280000000000001e"}}},
         {"Channels", {{"Edit9", "x"}, {"Edit2", "y"}, {"Edit5", "28FF4A7301170392"}}},
@@ -284,6 +294,8 @@ std::vector<Case> CrossFieldCases() {
         // network texts at their capacity
         {"Mqtt", {{"Edit73", "abcdefghijklm"}, {"Edit75", "abcdefghijklmnopqrstuvwxyz01"}}},
         {"Mqtt", {{"Edit74", "ab[cd"}, {"Edit77", "x"}}},
+        {"Mqtt", {{"Edit76", "+80"}}},
+        {"Mqtt", {{"Edit76", ""}}},
     };
 }
 
@@ -914,6 +926,18 @@ const Expected ExpectedOutcomes[] = {
     {"Pressure ComboBox33=вкл.", "none", "BPSK.psnk=2"},
     {"Mqtt Edit73=abcdefghijklm Edit75=abcdefghijklmnopqrstuvwxyz01", "none", "mqlw=6162636465666768696a6b6c6da5 mqsr=6162636465666768696a6b6c6d6e6f707172737475767778797a3031a5a5"},
     {"Mqtt Edit74=ab[cd Edit77=x", "Edit74", "mqpw=61625b63640000000000000000a5 mqlm=- mqpm=- mqsr=- mqpt=-"},
+    {"Stage Edit33=40 Edit34=40", "none", "otof=399"},
+    {"Stage Edit33=-1e9 Edit34=1e9", "none", "oton=1 otof=0"},
+    {"Stage Edit27=5 Edit28=4,99", "none", "ospc=50 ostc=49"},
+    {"Stage ComboBox23=#4 Edit63=0,5", "none", "omeo=4 optm=- opdi=1"},
+    {"Stage ComboBox23=#5 Edit63=1e9", "none", "omeo=5 optm=- opsd=99"},
+    {"Discrete Edit35=40 Edit36=40", "none", "BDO1.dotf=399"},
+    {"Discrete Edit37=40 Edit38=39,9", "none", "BDO2.dotn=400 BDO2.dotf=399"},
+    {"Pid Edit52=6 Edit53=5", "none", "pdmx=6"},
+    {"Pid Edit52=5 Edit53=100", "none", "pdmx=6"},
+    {"Pid Edit52=1e9 Edit53=99,9", "none", "pdmn=99"},
+    {"Mqtt Edit76=+80", "none", "mqpt=80"},
+    {"Mqtt Edit76=", "Edit76", "mqpt=-"},
 };
 // clang-format on
 const size_t ExpectedCount = std::size(ExpectedOutcomes);
