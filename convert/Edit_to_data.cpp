@@ -327,8 +327,8 @@ Verdict ReadControl(const Step& s) {
 }
 
 // Reads page `tab`'s controls in the table's reading order, each into its field by its row's rule or
-// its named step, writing straight into the record; returns the first control refused, or nullptr.
-// `stage`: the take-off stage the page's fields belong to.
+// its named step, writing straight into the record. Returns the control that stopped the reading,
+// else the last one reported at the end, else nullptr. `stage`: the take-off stage of the page.
 QWidget* ReadPage(TForm1& form, DeviceConfig_t& cfg, int tab, int stage = 0) {
     const Reader r;
     QWidget* reportedAtEnd = nullptr;
