@@ -353,11 +353,18 @@ std::vector<const WindowControl*> TabWalk() {
     return rows;
 }
 
-std::vector<const WindowControl*> ReadingOrder(int tab) {
-    std::vector<const WindowControl*> rows;
-    for (const WindowControl& control : Controls)
-        if (control.tab == tab && control.readOrder > 0) rows.push_back(&control);
-    std::sort(rows.begin(), rows.end(),
-              [](const WindowControl* a, const WindowControl* b) { return a->readOrder < b->readOrder; });
-    return rows;
+std::span<const WindowControl* const> ReadingOrder(int tab) {
+    // Sorted once: every Save and Send reads all nine pages.
+    static const std::array<std::vector<const WindowControl*>, Tabs.size()> orders = [] {
+        std::array<std::vector<const WindowControl*>, Tabs.size()> pages;
+        for (const WindowControl& control : Controls)
+            if (control.readOrder > 0) pages[static_cast<size_t>(control.tab)].push_back(&control);
+        for (auto& page : pages)
+            std::sort(page.begin(), page.end(), [](const WindowControl* a, const WindowControl* b) {
+                return a->readOrder < b->readOrder;
+            });
+        return pages;
+    }();
+    if (tab < 0 || tab >= static_cast<int>(orders.size())) return {};
+    return orders[static_cast<size_t>(tab)];
 }

@@ -92,5 +92,5 @@ const WindowControl* FindControl(std::string_view name);
 // The controls the Tab key visits, page by page, each page in its own order.
 std::vector<const WindowControl*> TabWalk();
 
-// The controls page `tab`'s reader reads, in the order it reads them.
-std::vector<const WindowControl*> ReadingOrder(int tab);
+// The controls page `tab`'s reader reads, in the order it reads them; none for a page that is not.
+std::span<const WindowControl* const> ReadingOrder(int tab);

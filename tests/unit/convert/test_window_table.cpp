@@ -124,13 +124,15 @@ TEST(WindowTable, EachPageReadsEveryFieldOnceInOneWalk) {
         ASSERT_FALSE(order.empty());
         EXPECT_EQ(*order.begin(), 1);
         EXPECT_EQ(*order.rbegin(), read);
-        const std::vector<const WindowControl*> walk = ReadingOrder(tab);
+        const std::span<const WindowControl* const> walk = ReadingOrder(tab);
         ASSERT_EQ(static_cast<int>(walk.size()), read);
         for (int i = 0; i < read; ++i) {
             EXPECT_EQ(walk[i]->tab, tab);
             EXPECT_EQ(walk[i]->readOrder, i + 1);
         }
     }
+    EXPECT_TRUE(ReadingOrder(-1).empty());
+    EXPECT_TRUE(ReadingOrder(static_cast<int>(WindowTabs().size())).empty());
 }
 
 // A network text is read into its field up to the edit's maximum length, which must be the field's
