@@ -124,6 +124,11 @@ const EntryInstance& Beside(const EntryInstance& e, std::string_view tag) {
     return *FindEntry(FileLayout().sections[static_cast<size_t>(e.sectionIndex)], tag);
 }
 
+// The bounds and scale a number control's text is read by.
+Limit RowBounds(const WindowControl& row) {
+    return *row.limit;
+}
+
 // How a control's reading went: taken; refused, so the page's reading stops here; or refused but
 // the reading goes on and the control is reported at its end.
 enum class Verdict { Taken, Refused, ReportedAtEnd };
@@ -140,6 +145,7 @@ struct Step {
     int64_t Field(std::string_view tag) const { return FieldNumber(cfg, Beside(*entry, tag)); }
     void Store(int64_t value) const { SetFieldNumber(cfg, *entry, value); }
     void Store(std::string_view tag, int64_t value) const { SetFieldNumber(cfg, Beside(*entry, tag), value); }
+    Limit Bounds() const { return RowBounds(row); }
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(control); }
     QComboBox* List() const { return static_cast<QComboBox*>(control); }
 };
@@ -210,7 +216,7 @@ Verdict ReadLevelWithHeaterLevel(const Step& s, std::string_view level) {
 
 // The minimum speed is compared with the initial speed before clamping and truncation.
 Verdict ReadNotAboveInitialSpeed(const Step& s, std::string_view initial) {
-    const Limit& limit = *s.row.limit;
+    const Limit limit = s.Bounds();
     const std::optional<float> minSpeed = s.r.Scaled(s.Edit(), limit.scale);
     if (!minSpeed || *minSpeed > static_cast<float>(s.Field(initial))) return Verdict::Refused;
     s.Store(TruncateNumber(ClampNumber(*minSpeed, limit.min, limit.max)));
@@ -220,7 +226,7 @@ Verdict ReadNotAboveInitialSpeed(const Step& s, std::string_view initial) {
 // A stop threshold is checked against the start threshold being entered when that converts, so both
 // can be lowered at once; the start threshold's own check keeps start below stop either way.
 Verdict ReadStopAboveStart(const Step& s, std::string_view startTag) {
-    const Limit& limit = *s.row.limit;
+    const Limit limit = s.Bounds();
     const std::optional<float> stop = s.r.Scaled(s.Edit(), limit.scale);
     if (!stop) return Verdict::Refused;
     const float clamped = ClampNumber(*stop, limit.min, limit.max);
@@ -228,7 +234,7 @@ Verdict ReadStopAboveStart(const Step& s, std::string_view startTag) {
     for (const WindowControl* row : ReadingOrder(s.row.tab))
         if (row->field.tag == startTag) startRow = row;
     const auto startToCompare =
-        s.r.WouldStore(static_cast<const QLineEdit*>(s.form.ControlOf(*startRow)), *startRow->limit)
+        s.r.WouldStore(static_cast<const QLineEdit*>(s.form.ControlOf(*startRow)), RowBounds(*startRow))
             .value_or(static_cast<int32_t>(s.Field(startTag)));
     if (static_cast<float>(startToCompare) >= clamped) return Verdict::Refused;
     s.Store(TruncateNumber(clamped));
@@ -236,7 +242,7 @@ Verdict ReadStopAboveStart(const Step& s, std::string_view startTag) {
 }
 
 Verdict ReadStartBelowStop(const Step& s, std::string_view stopTag) {
-    const Limit& limit = *s.row.limit;
+    const Limit limit = s.Bounds();
     const std::optional<float> start = s.r.Scaled(s.Edit(), limit.scale);
     if (!start) return Verdict::Refused;
     const float clamped = ClampNumber(*start, limit.min, limit.max);
@@ -247,14 +253,14 @@ Verdict ReadStartBelowStop(const Step& s, std::string_view stopTag) {
 
 // A switch-off temperature is kept below the switch-on temperature stored before it.
 Verdict ReadBelowSwitchOn(const Step& s, std::string_view on) {
-    if (ReadNumber(s, *s.row.limit) == Verdict::Refused) return Verdict::Refused;
+    if (ReadNumber(s, s.Bounds()) == Verdict::Refused) return Verdict::Refused;
     if (FieldNumber(s.cfg, *s.entry) >= s.Field(on)) s.Store(s.Field(on) - 1);
     return Verdict::Taken;
 }
 
 // The minimum power stays below the maximum; with no room below, they become 5 and 6.
 Verdict ReadMinPowerBelowMax(const Step& s, std::string_view maxTag) {
-    const Limit& limit = *s.row.limit;
+    const Limit limit = s.Bounds();
     const std::optional<float> minPower = s.r.Scaled(s.Edit(), limit.scale);
     if (!minPower) return Verdict::Refused;
     float value = ClampNumber(*minPower, limit.min, limit.max);
@@ -271,7 +277,7 @@ Verdict ReadMinPowerBelowMax(const Step& s, std::string_view maxTag) {
 // A port outside 0..65535 is reported rather than cut to its low 16 bits.
 Verdict ReadPort(const Step& s, std::string_view) {
     const std::optional<int64_t> port = ParseWholeNumber(s.Edit()->text().toStdString());
-    if (!port || !s.row.limit->contains(*port)) return Verdict::Refused;
+    if (!port || !s.Bounds().contains(*port)) return Verdict::Refused;
     s.Store(*port);
     return Verdict::Taken;
 }
@@ -296,7 +302,7 @@ Verdict ReadControl(const Step& s) {
         if (step.tag == s.row.field.tag) return step.read(s, step.other);
     switch (s.row.reading) {
     case Reading::Number:
-        return ReadNumber(s, *s.row.limit);
+        return ReadNumber(s, s.Bounds());
     case Reading::Code:
     case Reading::Switch:
         s.Store(Position(s.List()));
