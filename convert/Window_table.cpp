@@ -336,13 +336,6 @@ std::span<const WindowControl> WindowControls() {
     return Controls;
 }
 
-const WindowControl* FindControl(std::string_view name) {
-    if (name.empty()) return nullptr;
-    for (const WindowControl& control : Controls)
-        if (control.name == name) return &control;
-    return nullptr;
-}
-
 std::vector<const WindowControl*> TabWalk() {
     std::vector<const WindowControl*> rows;
     for (const WindowControl& control : Controls)
@@ -367,4 +360,11 @@ std::span<const WindowControl* const> ReadingOrder(int tab) {
     }();
     if (tab < 0 || tab >= static_cast<int>(orders.size())) return {};
     return orders[static_cast<size_t>(tab)];
+}
+
+const WindowControl* FindControl(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (const WindowControl& control : Controls)
+        if (control.name == name) return &control;
+    return nullptr;
 }

@@ -86,11 +86,11 @@ std::span<const WindowTab> WindowTabs();
 // in the order the window makes them.
 std::span<const WindowControl> WindowControls();
 
-// The control named `name`, or nullptr.
-const WindowControl* FindControl(std::string_view name);
-
 // The controls the Tab key visits, page by page, each page in its own order.
 std::vector<const WindowControl*> TabWalk();
 
 // The controls page `tab`'s reader reads, in the order it reads them; none for a page that is not.
 std::span<const WindowControl* const> ReadingOrder(int tab);
+
+// The control named `name`, or nullptr.
+const WindowControl* FindControl(std::string_view name);

@@ -108,6 +108,25 @@ TEST(WindowTable, EachReadingFitsItsControl) {
     }
 }
 
+TEST(WindowTable, ParentsComeBeforeTheirChildrenOnTheSamePage) {
+    std::set<std::string_view> made;
+    for (const WindowTab& tab : WindowTabs())
+        made.insert(tab.name);
+    for (const WindowControl& row : WindowControls()) {
+        EXPECT_TRUE(made.count(row.place.parent)) << row.name << " in " << row.place.parent;
+        if (row.kind == ControlKind::Panel) made.insert(row.name);
+    }
+}
+
+TEST(WindowTable, FindsAControlByName) {
+    const WindowControl* edit = FindControl("Edit14");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->field.tag, "fstk");
+    EXPECT_EQ(edit->decimals, 1);
+    EXPECT_EQ(FindControl("Edit999"), nullptr);
+    EXPECT_EQ(FindControl(""), nullptr);
+}
+
 // Every control that carries a value into the record is read once, in a walk 1, 2, 3 ... of its page.
 TEST(WindowTable, EachPageReadsEveryFieldOnceInOneWalk) {
     for (int tab = 0; tab < static_cast<int>(WindowTabs().size()); ++tab) {
@@ -157,25 +176,6 @@ TEST(WindowTable, NetworkTextsTakeTheirFieldsCapacity) {
         EXPECT_TRUE(known) << row.name;
     }
     EXPECT_EQ(texts, static_cast<int>(std::size(capacities)));
-}
-
-TEST(WindowTable, ParentsComeBeforeTheirChildrenOnTheSamePage) {
-    std::set<std::string_view> made;
-    for (const WindowTab& tab : WindowTabs())
-        made.insert(tab.name);
-    for (const WindowControl& row : WindowControls()) {
-        EXPECT_TRUE(made.count(row.place.parent)) << row.name << " in " << row.place.parent;
-        if (row.kind == ControlKind::Panel) made.insert(row.name);
-    }
-}
-
-TEST(WindowTable, FindsAControlByName) {
-    const WindowControl* edit = FindControl("Edit14");
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->field.tag, "fstk");
-    EXPECT_EQ(edit->decimals, 1);
-    EXPECT_EQ(FindControl("Edit999"), nullptr);
-    EXPECT_EQ(FindControl(""), nullptr);
 }
 
 } // namespace
