@@ -102,7 +102,7 @@ QString Printable(const QString& text) {
 
 namespace {
 
-QByteArray ToByteArray(std::vector<uint8_t>&& bytes) {
+QByteArray ToByteArray(const InputBytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -111,7 +111,7 @@ std::optional<QByteArray> Delivered(ReadOutcome&& read, const QString& command, 
         ReportError(io, command, QString::fromStdString(read.error));
         return std::nullopt;
     }
-    return ToByteArray(std::move(*read.bytes));
+    return ToByteArray(*read.bytes);
 }
 
 } // namespace

@@ -15,8 +15,7 @@ enum class ReadError { None, TooLarge, System };
 // regular file is read in one. Memory grows by doubling, but never past the cap.
 inline constexpr std::ptrdiff_t ReadFailed = -1;
 
-template <class ReadSome>
-ReadError ReadUpToCap(size_t expected, std::vector<uint8_t>& bytes, ReadSome readSome) {
+template <class ReadSome> ReadError ReadUpToCap(size_t expected, InputBytes& bytes, ReadSome readSome) {
     bytes.clear();
     size_t block = expected < MaxInputBytes ? expected + 1 : MaxInputBytes + 1;
     if (block < 65536) block = 65536;
