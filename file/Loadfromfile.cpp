@@ -447,7 +447,10 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
     const LiveTags::Lookup counts = live.lookup();
     ScanTagEnds(
         b, L, last + 6, live.leads, live.widened,
-        [counts](const uint8_t* from, size_t p) { return counts(NameKey(from + p - 4), from[p - 5] == '/'); },
+        [counts](const uint8_t* from, size_t p) {
+            const uint8_t* end = from + p; // the tag's "]"; p may be below 5 when from is a chunk's start
+            return counts(NameKey(end - 4), end[-5] == '/');
+        },
         [&](size_t p) {
             const uint32_t key = NameKey(b + p - 4);
             const bool closing = b[p - 5] == '/';
