@@ -594,13 +594,8 @@ void TForm1::BuildTabBar() {
 }
 
 void TForm1::SetTabOrder() {
-    std::vector<const WindowControl*> stops;
-    for (const WindowControl& row : WindowControls())
-        if (row.tabOrder >= 0) stops.push_back(&row);
-    std::sort(stops.begin(), stops.end(),
-              [](const WindowControl* a, const WindowControl* b) { return a->tabOrder < b->tabOrder; });
     QList<QWidget*> order;
-    for (const WindowControl* row : stops)
+    for (const WindowControl* row : TabWalk())
         order << findChild<QWidget*>(Text(row->name));
     // The side panel last, from every page.
     order << Button3 << Button4 << Button5 << RadioButton1 << RadioButton2;

@@ -38,6 +38,7 @@ enum Input {
     SectionAlternation,
     SectionCycleWithClosings,
     NearMissNames,
+    NearMissOpenings,
     AllOpenedThenPairs,
     InputCount
 };
@@ -129,6 +130,21 @@ const std::vector<uint8_t>& Buffer(Input input) {
         buf = Repeat(head, tags, "");
         break;
     }
+    case NearMissOpenings: {
+        // Only the near-miss openings of the entries: every one has the first byte of a name still
+        // looked for, so none is left out before its lookup.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        for (const EntryInstance& e : layout.entries) {
+            std::string name(TagText(e.tag));
+            name[3] = static_cast<char>(name[3] ^ 0x01);
+            tags.push_back(Opening(name));
+        }
+        buf = Repeat(head, tags, "");
+        break;
+    }
     case AllOpenedThenPairs: {
         // Every section opened and never closed, then every entry's tag pair in turn, over and over.
         std::string head;
@@ -204,6 +220,7 @@ LIRV_PARSE(SectionCycle);
 LIRV_PARSE(SectionAlternation);
 LIRV_PARSE(SectionCycleWithClosings);
 LIRV_PARSE(NearMissNames);
+LIRV_PARSE(NearMissOpenings);
 LIRV_PARSE(AllOpenedThenPairs);
 
 // What every write now costs before the file is touched: the writer alone, and the writer with the

@@ -102,7 +102,7 @@ QString Printable(const QString& text) {
 
 namespace {
 
-QByteArray ToByteArray(std::vector<uint8_t>&& bytes) {
+QByteArray ToByteArray(const InputBytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -111,7 +111,7 @@ std::optional<QByteArray> Delivered(ReadOutcome&& read, const QString& command, 
         ReportError(io, command, QString::fromStdString(read.error));
         return std::nullopt;
     }
-    return ToByteArray(std::move(*read.bytes));
+    return ToByteArray(*read.bytes);
 }
 
 } // namespace
@@ -125,15 +125,18 @@ std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& co
     return Delivered(ReadStandardInput(), command, io);
 }
 
+std::optional<InputBytes> ReadInputBytes(const QString& path, const QString& command, CommandIo& io) {
+    ReadOutcome read = ReadInputFile(PathArgument(path));
+    if (!read.bytes) ReportError(io, command, QString::fromStdString(read.error));
+    return std::move(read.bytes);
+}
+
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
     // Parsed where it was read: a copy into a QByteArray would cost as much as the read itself.
-    const ReadOutcome read = ReadInputFile(PathArgument(path));
-    if (!read.bytes) {
-        ReportError(io, command, QString::fromStdString(read.error));
-        return std::nullopt;
-    }
+    const auto bytes = ReadInputBytes(path, command, io);
+    if (!bytes) return std::nullopt;
     DeviceConfig_t cfg = ProgramStartConfig();
-    Parse(read.bytes->data(), read.bytes->size(), cfg);
+    Parse(bytes->data(), bytes->size(), cfg);
     return cfg;
 }
 

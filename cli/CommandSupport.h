@@ -52,6 +52,9 @@ QString Printable(const QString& text);
 // The whole file (at most MaxInputBytes, a regular file only), or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);
 
+// The same bytes where they were read, for a command that only looks at them: no copy.
+std::optional<InputBytes> ReadInputBytes(const QString& path, const QString& command, CommandIo& io);
+
 // The same, with "-" (or an empty path) standing for the standard input.
 std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io);
 

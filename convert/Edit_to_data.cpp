@@ -1,10 +1,11 @@
 #include "convert/Edit_to_data.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
-#include <type_traits>
+#include <string_view>
 
 #include <QLocale>
 #include <QSignalBlocker>
@@ -38,13 +39,8 @@ public:
         return ScaledNumber(edit->text().toStdString(), separator_, scale);
     }
 
-    // Converts, clamps and truncates into `field`; false (and `field` untouched) when not a number.
-    template <typename Field> bool Number(const QLineEdit* edit, const Limit& limit, Field& field) const {
-        const std::optional<int32_t> value =
-            ConvertNumber(edit->text().toStdString(), separator_, limit.scale, limit.min, limit.max);
-        if (!value) return false;
-        field = static_cast<Field>(*value);
-        return true;
+    std::optional<double> Decimal(const QLineEdit* edit) const {
+        return ParseDecimal(edit->text().toStdString(), separator_);
     }
 
     // The value a number edit would store, or nullopt when its text is not a number.
@@ -56,22 +52,14 @@ private:
     std::string separator_;
 };
 
-// Position of the selected item, -1 when none; stored in the field's width.
-template <typename Field> void Code(const QComboBox* list, Field& field) {
-    field = static_cast<Field>(list->currentIndex());
-}
-
-template <typename Field> void CodePlusOne(const QComboBox* list, Field& field) {
-    field = static_cast<Field>(list->currentIndex() + 1);
-}
-
 // A list the user may type into: the item that matches the typed text, -1 when none does.
 int TypedPosition(const QComboBox* list) {
     return list->findText(list->currentText(), Qt::MatchFixedString);
 }
 
-template <typename Field> void Flag(const QCheckBox* box, Field& field) {
-    field = box->isChecked() ? 1 : 0;
+// Position of the selected item (of a typed list: of the item its text names), -1 when none.
+int Position(const QComboBox* list) {
+    return list->isEditable() ? TypedPosition(list) : list->currentIndex();
 }
 
 // The file has no escaping and its tags start with "[": a text holding one could make the saved
@@ -113,54 +101,258 @@ bool ReadNetworkText(const QLineEdit* edit, uint8_t* field, int capacity) {
 
 // The words for a text edit refused for its "[", or none.
 QString TextRefusal(const TForm1& f, QWidget* control) {
-    const QLineEdit* const texts[] = {f.Edit10, f.Edit11, f.Edit12, f.Edit13, f.Edit73,
-                                      f.Edit74, f.Edit77, f.Edit78, f.Edit75};
-    for (const QLineEdit* edit : texts)
-        if (edit == control && edit->text().contains(QChar(TagStart))) return BracketRefusedText;
+    for (const WindowControl& row : WindowControls())
+        if ((row.reading == Reading::Name || row.reading == Reading::NetworkText) &&
+            f.ControlOf(row) == control &&
+            static_cast<const QLineEdit*>(control)->text().contains(QChar(TagStart)))
+            return BracketRefusedText;
     return {};
 }
 
-// The entry a row's field names, in its section's first item.
-const EntryInstance* EntryOf(const FieldRef& field) {
+// The entry a row's field names; a stage's fields in stage `stage` (0-based).
+const EntryInstance* EntryOf(const FieldRef& field, int stage) {
+    if (field.empty()) return nullptr;
     std::string section(field.section);
-    if (section.back() == 'x') section.back() = static_cast<char>('0' + (field.item == 0 ? 1 : field.item));
+    if (section.back() == 'x')
+        section.back() = static_cast<char>('1' + (field.item == 0 ? stage : field.item - 1));
     const SectionInstance* instance = FindSection(section);
     return instance ? FindEntry(*instance, field.tag) : nullptr;
 }
 
-// Reads the controls named, in that order, each into its field by its table row's reading rule;
-// returns the first control not accepted, or nullptr. For pages whose every field reads alone.
-QWidget* ReadPlainFields(TForm1& form, DeviceConfig_t& cfg, std::initializer_list<std::string_view> names) {
+// The field `tag` of the same section as `e`: the other field of a cross-field rule.
+const EntryInstance& Beside(const EntryInstance& e, std::string_view tag) {
+    return *FindEntry(FileLayout().sections[static_cast<size_t>(e.sectionIndex)], tag);
+}
+
+// The bounds and scale a number control's text is read by.
+Limit RowBounds(const WindowControl& row) {
+    return *row.limit;
+}
+
+// How a control's reading went: taken; refused, so the page's reading stops here; or refused but
+// the reading goes on and the control is reported at its end.
+enum class Verdict { Taken, Refused, ReportedAtEnd };
+
+// One control being read, with its row, its field (none for Edit63) and the record.
+struct Step {
+    TForm1& form;
+    DeviceConfig_t& cfg;
+    const Reader& r;
+    const WindowControl& row;
+    QWidget* control;
+    const EntryInstance* entry;
+    int stage;
+    int64_t Field(std::string_view tag) const { return FieldNumber(cfg, Beside(*entry, tag)); }
+    void Store(int64_t value) const { SetFieldNumber(cfg, *entry, value); }
+    void Store(std::string_view tag, int64_t value) const { SetFieldNumber(cfg, Beside(*entry, tag), value); }
+    Limit Bounds() const { return RowBounds(row); }
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(control); }
+    QComboBox* List() const { return static_cast<QComboBox*>(control); }
+};
+
+Verdict ReadNumber(const Step& s, const Limit& limit) {
+    const std::optional<int32_t> value = s.r.WouldStore(s.Edit(), limit);
+    if (!value) return Verdict::Refused;
+    s.Store(*value);
+    return Verdict::Taken;
+}
+
+// Each invalid identifier keeps its field and is reported once all are read; they are read from
+// channel 8 down to channel 1, so the one reported is the lowest-numbered channel.
+Verdict ReadSensorId(const Step& s) {
+    uint64_t id = 0;
+    if (!SensorIdFromText(s.Edit()->text().toStdString(), id)) return Verdict::ReportedAtEnd;
+    std::memcpy(FieldAddress(s.cfg, *s.entry), &id, sizeof id);
+    return Verdict::Taken;
+}
+
+// One list for two fields: the contact type is bit 0 of the position, the "о" variant bit 1.
+Verdict ReadOutputType(const Step& s) {
+    const int type = s.List()->currentIndex();
+    s.Store(type & 1);
+    s.Store("dooc", (type >> 1) & 1);
+    return Verdict::Taken;
+}
+
+// The set-point and the sensitivity take the unit of the source just stored.
+Verdict ReadInUnitOfSource(const Step& s) {
+    const bool temperature = s.Field("pdso") < L::BPID::FirstAnalogSource;
+    if (s.row.field.tag == "pdus")
+        return ReadNumber(s, temperature ? L::BPID::pdusTemperature : L::BPID::pdusAnalog);
+    return ReadNumber(s, temperature ? L::BPID::pdseTemperature : L::BPID::pdseAnalog);
+}
+
+// One edit for the end condition: its value goes to the field of the condition ComboBox23 chooses,
+// in that field's unit; with no condition chosen nothing is stored.
+Verdict ReadEndCondition(const Step& s) {
+    if (!s.r.Decimal(s.Edit())) return Verdict::Refused;
+    struct Condition {
+        std::string_view tag;
+        const Limit& limit;
+    };
+    const Condition conditions[] = {{"opct", L::BOTx::opct}, {"optm", L::BOTx::optm},
+                                    {"optk", L::BOTx::optk}, {"opcg", L::BOTx::opcg},
+                                    {"opdi", L::BOTx::opdi}, {"opsd", L::BOTx::opsd}};
+    const int chosen = s.form.ComboBox23->currentIndex();
+    if (chosen < 0 || chosen >= static_cast<int>(std::size(conditions))) return Verdict::Taken;
+    const Condition& c = conditions[chosen];
+    const float value = *s.r.Scaled(s.Edit(), c.limit.scale); // the text converted above
+    SetFieldNumber(s.cfg, *EntryOf({"BOTx", c.tag, 0}, s.stage),
+                   TruncateNumber(ClampNumber(value, c.limit.min, c.limit.max)));
+    return Verdict::Taken;
+}
+
+// The left heater list counts only while the right one names a level; else it is put back to "х".
+Verdict ReadLevelWithHeaterLevel(const Step& s, std::string_view level) {
+    if (s.Field(level) != 0) {
+        s.Store(s.List()->currentIndex());
+    } else {
+        s.Store(0);
+        const QSignalBlocker blocker(s.List());
+        s.List()->setCurrentIndex(0);
+    }
+    return Verdict::Taken;
+}
+
+// The minimum speed is compared with the initial speed before clamping and truncation.
+Verdict ReadNotAboveInitialSpeed(const Step& s, std::string_view initial) {
+    const Limit limit = s.Bounds();
+    const std::optional<float> minSpeed = s.r.Scaled(s.Edit(), limit.scale);
+    if (!minSpeed || *minSpeed > static_cast<float>(s.Field(initial))) return Verdict::Refused;
+    s.Store(TruncateNumber(ClampNumber(*minSpeed, limit.min, limit.max)));
+    return Verdict::Taken;
+}
+
+// A stop threshold is checked against the start threshold being entered when that converts, so both
+// can be lowered at once; the start threshold's own check keeps start below stop either way.
+Verdict ReadStopAboveStart(const Step& s, std::string_view startTag) {
+    const Limit limit = s.Bounds();
+    const std::optional<float> stop = s.r.Scaled(s.Edit(), limit.scale);
+    if (!stop) return Verdict::Refused;
+    const float clamped = ClampNumber(*stop, limit.min, limit.max);
+    const WindowControl* startRow = nullptr;
+    for (const WindowControl* row : ReadingOrder(s.row.tab))
+        if (row->field.tag == startTag) startRow = row;
+    const auto startToCompare =
+        s.r.WouldStore(static_cast<const QLineEdit*>(s.form.ControlOf(*startRow)), RowBounds(*startRow))
+            .value_or(static_cast<int32_t>(s.Field(startTag)));
+    if (static_cast<float>(startToCompare) >= clamped) return Verdict::Refused;
+    s.Store(TruncateNumber(clamped));
+    return Verdict::Taken;
+}
+
+Verdict ReadStartBelowStop(const Step& s, std::string_view stopTag) {
+    const Limit limit = s.Bounds();
+    const std::optional<float> start = s.r.Scaled(s.Edit(), limit.scale);
+    if (!start) return Verdict::Refused;
+    const float clamped = ClampNumber(*start, limit.min, limit.max);
+    if (static_cast<float>(s.Field(stopTag)) <= clamped) return Verdict::Refused;
+    s.Store(TruncateNumber(clamped));
+    return Verdict::Taken;
+}
+
+// A switch-off temperature is kept below the switch-on temperature stored before it.
+Verdict ReadBelowSwitchOn(const Step& s, std::string_view on) {
+    if (ReadNumber(s, s.Bounds()) == Verdict::Refused) return Verdict::Refused;
+    if (FieldNumber(s.cfg, *s.entry) >= s.Field(on)) s.Store(s.Field(on) - 1);
+    return Verdict::Taken;
+}
+
+// The minimum power stays below the maximum; with no room below, they become 5 and 6.
+Verdict ReadMinPowerBelowMax(const Step& s, std::string_view maxTag) {
+    const Limit limit = s.Bounds();
+    const std::optional<float> minPower = s.r.Scaled(s.Edit(), limit.scale);
+    if (!minPower) return Verdict::Refused;
+    float value = ClampNumber(*minPower, limit.min, limit.max);
+    const int64_t max = s.Field(maxTag);
+    if (!(static_cast<float>(max) > value)) value = static_cast<float>(max - 1);
+    if (value < static_cast<float>(limit.min)) {
+        value = static_cast<float>(limit.min);
+        s.Store(maxTag, limit.min + 1);
+    }
+    s.Store(TruncateNumber(value));
+    return Verdict::Taken;
+}
+
+// A port outside 0..65535 is reported rather than cut to its low 16 bits.
+Verdict ReadPort(const Step& s, std::string_view) {
+    const std::optional<int64_t> port = ParseWholeNumber(s.Edit()->text().toStdString());
+    if (!port || !s.Bounds().contains(*port)) return Verdict::Refused;
+    s.Store(*port);
+    return Verdict::Taken;
+}
+
+// The fields whose reading looks at another field of their section, and the port: each read by its
+// own step, with the other field's tag, instead of by its row's rule.
+struct NamedStep {
+    std::string_view tag;
+    std::string_view other;
+    Verdict (*read)(const Step&, std::string_view other);
+};
+constexpr NamedStep NamedSteps[] = {
+    {"onvo", "onva", ReadLevelWithHeaterLevel}, {"omis", "obes", ReadNotAboveInitialSpeed},
+    {"ospc", "ostc", ReadStopAboveStart},       {"ostc", "ospc", ReadStartBelowStop},
+    {"ospd", "ostd", ReadStopAboveStart},       {"ostd", "ospd", ReadStartBelowStop},
+    {"otof", "oton", ReadBelowSwitchOn},        {"dotf", "dotn", ReadBelowSwitchOn},
+    {"pdmn", "pdmx", ReadMinPowerBelowMax},     {"mqpt", "", ReadPort},
+};
+
+Verdict ReadControl(const Step& s) {
+    for (const NamedStep& step : NamedSteps)
+        if (step.tag == s.row.field.tag) return step.read(s, step.other);
+    switch (s.row.reading) {
+    case Reading::Number:
+        return ReadNumber(s, s.Bounds());
+    case Reading::Code:
+    case Reading::Switch:
+        s.Store(Position(s.List()));
+        return Verdict::Taken;
+    case Reading::CodePlusOne:
+        s.Store(Position(s.List()) + 1);
+        return Verdict::Taken;
+    case Reading::Flag:
+        s.Store(static_cast<const QCheckBox*>(s.control)->isChecked() ? 1 : 0);
+        return Verdict::Taken;
+    case Reading::SensorId:
+        return ReadSensorId(s);
+    case Reading::Name:
+        return ReadName(s.Edit(), FieldAddress(s.cfg, *s.entry)) ? Verdict::Taken : Verdict::Refused;
+    case Reading::NetworkText:
+        return ReadNetworkText(s.Edit(), FieldAddress(s.cfg, *s.entry), s.row.maxLength) ? Verdict::Taken
+                                                                                         : Verdict::Refused;
+    case Reading::OutputType:
+        return ReadOutputType(s);
+    case Reading::PidUnit:
+        return ReadInUnitOfSource(s);
+    case Reading::EndCondition:
+        return ReadEndCondition(s);
+    case Reading::None:
+        break;
+    }
+    return Verdict::Taken;
+}
+
+// Reads page `tab`'s controls in the table's reading order, each into its field by its row's rule or
+// its named step, writing straight into the record. Returns the control that stopped the reading,
+// else the last one reported at the end, else nullptr. `stage`: the take-off stage of the page.
+QWidget* ReadPage(TForm1& form, DeviceConfig_t& cfg, int tab, int stage = 0) {
     const Reader r;
-    for (std::string_view name : names) {
-        const WindowControl* row = FindControl(name);
-        QWidget* control = row ? form.ControlOf(*row) : nullptr;
-        const EntryInstance* e = row ? EntryOf(row->field) : nullptr;
-        if (control == nullptr || e == nullptr) continue;
-        const auto* list = qobject_cast<const QComboBox*>(control);
-        switch (row->reading) {
-        case Reading::Number: {
-            const std::optional<int32_t> value =
-                r.WouldStore(static_cast<const QLineEdit*>(control), *row->limit);
-            if (!value) return control;
-            SetFieldNumber(cfg, *e, *value);
+    QWidget* reportedAtEnd = nullptr;
+    for (const WindowControl* row : ReadingOrder(tab)) {
+        QWidget* control = form.ControlOf(*row);
+        const EntryInstance* entry = EntryOf(row->field, stage);
+        if (control == nullptr || (entry == nullptr && row->reading != Reading::EndCondition)) continue;
+        switch (ReadControl({form, cfg, r, *row, control, entry, stage})) {
+        case Verdict::Taken:
             break;
-        }
-        case Reading::Code:
-        case Reading::Switch:
-            SetFieldNumber(cfg, *e, list->isEditable() ? TypedPosition(list) : list->currentIndex());
-            break;
-        case Reading::CodePlusOne:
-            SetFieldNumber(cfg, *e, (list->isEditable() ? TypedPosition(list) : list->currentIndex()) + 1);
-            break;
-        case Reading::Flag:
-            SetFieldNumber(cfg, *e, static_cast<const QCheckBox*>(control)->isChecked() ? 1 : 0);
-            break;
-        default:
+        case Verdict::Refused:
+            return control;
+        case Verdict::ReportedAtEnd:
+            reportedAtEnd = control;
             break;
         }
     }
-    return nullptr;
+    return reportedAtEnd;
 }
 
 } // namespace
@@ -183,221 +375,41 @@ void ReportControl(TForm1& form, QWidget* control, const QString& explanation) {
 }
 
 QWidget* EditToChannels(TForm1& f, DeviceConfig_t& cfg) {
-    BTCH_t& c = cfg.BTCH;
-    if (!ReadName(f.Edit10, c.nma1)) return f.Edit10;
-    if (!ReadName(f.Edit11, c.nma2)) return f.Edit11;
-    if (!ReadName(f.Edit12, c.nma3)) return f.Edit12;
-    if (!ReadName(f.Edit13, c.nma4)) return f.Edit13;
-    c.coun = static_cast<uint8_t>(TypedPosition(f.ComboBox9) + 1);
-    Code(f.ComboBox1, c.chde);
-    Code(f.ComboBox2, c.chve);
-    Code(f.ComboBox3, c.chni);
-    Code(f.ComboBox4, c.chku);
-    Code(f.ComboBox5, c.cha1);
-    Code(f.ComboBox6, c.cha2);
-    Code(f.ComboBox7, c.cha3);
-    Code(f.ComboBox8, c.cha4);
-    // Every valid identifier is stored; the lowest-numbered invalid channel is the one reported.
-    QLineEdit* const ids[ChannelCount] = {f.Edit2, f.Edit3, f.Edit4, f.Edit5,
-                                          f.Edit6, f.Edit7, f.Edit8, f.Edit9};
-    QWidget* invalid = nullptr;
-    for (int channel = ChannelCount - 1; channel >= 0; --channel)
-        if (!SensorIdFromText(ids[channel]->text().toStdString(), c.romx[channel])) invalid = ids[channel];
-    return invalid;
+    return ReadPage(f, cfg, 0);
 }
 
 QWidget* EditToStops(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"Edit14", "Edit15", "Edit16", "Edit1", "Edit17", "Edit18", "ComboBox10",
-                            "ComboBox11", "Edit69", "Edit70", "Edit71", "Edit72"});
+    return ReadPage(f, cfg, 1);
 }
 
 QWidget* EditToHeater(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"Edit55", "Edit56", "Edit57", "Edit58", "Edit59", "Edit60", "Edit61", "Edit62",
-                            "Edit19", "Edit20", "Edit21", "Edit22", "ComboBox12", "ComboBox13", "ComboBox15",
-                            "ComboBox14", "ComboBox16"});
+    return ReadPage(f, cfg, 2);
 }
 
 QWidget* EditToDisplay(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg, {"ComboBox17", "ComboBox18"});
+    return ReadPage(f, cfg, 3);
 }
 
 QWidget* EditToStage(TForm1& f, uint8_t index, DeviceConfig_t& cfg) {
     // A selector without a selection must not write past the eight stages.
     if (index >= StageCount) return nullptr;
-    const Reader r;
-    BOTx_t& s = cfg.BOTx[index];
-    Code(f.ComboBox20, s.otkf);
-    Code(f.ComboBox22, s.otsm);
-    Code(f.ComboBox21, s.ocvn);
-    Code(f.ComboBox23, s.omeo);
-    Code(f.ComboBox25, s.onva);
-    if (s.onva != 0) {
-        Code(f.ComboBox24, s.onvo);
-    } else {
-        s.onvo = 0;
-        const QSignalBlocker blocker(f.ComboBox24);
-        f.ComboBox24->setCurrentIndex(0);
-    }
-    if (!r.Number(f.Edit31, L::BOTx::otst, s.otst)) return f.Edit31;
-    if (!r.Number(f.Edit23, L::BOTx::oper, s.oper)) return f.Edit23;
-    if (!r.Number(f.Edit24, L::BOTx::obes, s.obes)) return f.Edit24;
-
-    // The minimum speed is compared before clamping and truncation.
-    const std::optional<float> minSpeed = r.Scaled(f.Edit25, L::BOTx::omis.scale);
-    if (!minSpeed || *minSpeed > static_cast<float>(s.obes)) return f.Edit25;
-    s.omis =
-        static_cast<uint16_t>(TruncateNumber(ClampNumber(*minSpeed, L::BOTx::omis.min, L::BOTx::omis.max)));
-
-    if (!r.Number(f.Edit26, L::BOTx::odos, s.odos)) return f.Edit26;
-    if (!r.Number(f.Edit32, L::BOTx::osrv, s.osrv)) return f.Edit32;
-
-    // A stop threshold is checked against the start threshold being entered when that converts,
-    // so both can be lowered at once; the start check after it keeps start below stop either way.
-    const auto stopAboveStart = [&](QLineEdit* stopEdit, const Limit& stopLimit, uint16_t& stop,
-                                    QLineEdit* startEdit, const Limit& startLimit,
-                                    uint16_t& start) -> QWidget* {
-        const std::optional<float> stopValue = r.Scaled(stopEdit, stopLimit.scale);
-        if (!stopValue) return stopEdit;
-        const float stopClamped = ClampNumber(*stopValue, stopLimit.min, stopLimit.max);
-        const int32_t startToCompare = r.WouldStore(startEdit, startLimit).value_or(start);
-        if (static_cast<float>(startToCompare) >= stopClamped) return stopEdit;
-        stop = static_cast<uint16_t>(TruncateNumber(stopClamped));
-
-        const std::optional<float> startValue = r.Scaled(startEdit, startLimit.scale);
-        if (!startValue) return startEdit;
-        const float startClamped = ClampNumber(*startValue, startLimit.min, startLimit.max);
-        if (static_cast<float>(stop) <= startClamped) return startEdit;
-        start = static_cast<uint16_t>(TruncateNumber(startClamped));
-        return nullptr;
-    };
-    if (QWidget* bad = stopAboveStart(f.Edit27, L::BOTx::ospc, s.ospc, f.Edit28, L::BOTx::ostc, s.ostc))
-        return bad;
-    if (QWidget* bad = stopAboveStart(f.Edit29, L::BOTx::ospd, s.ospd, f.Edit30, L::BOTx::ostd, s.ostd))
-        return bad;
-
-    // One edit for the end condition: its value goes to the field of the condition chosen.
-    const std::optional<double> endValue =
-        ParseDecimal(f.Edit63->text().toStdString(), QLocale().decimalPoint().toStdString());
-    if (!endValue) return f.Edit63;
-    const auto storeEnd = [&](const Limit& limit, auto& field) {
-        const float value = *r.Scaled(f.Edit63, limit.scale); // the text converted above
-        field = static_cast<std::remove_reference_t<decltype(field)>>(
-            TruncateNumber(ClampNumber(value, limit.min, limit.max)));
-    };
-    switch (f.ComboBox23->currentIndex()) {
-    case 0:
-        storeEnd(L::BOTx::opct, s.opct);
-        break;
-    case 1:
-        storeEnd(L::BOTx::optm, s.optm);
-        break;
-    case 2:
-        storeEnd(L::BOTx::optk, s.optk);
-        break;
-    case 3:
-        storeEnd(L::BOTx::opcg, s.opcg);
-        break;
-    case 4:
-        storeEnd(L::BOTx::opdi, s.opdi);
-        break;
-    case 5:
-        storeEnd(L::BOTx::opsd, s.opsd);
-        break;
-    default:
-        break;
-    }
-
-    if (!r.Number(f.Edit33, L::BOTx::oton, s.oton)) return f.Edit33;
-    if (!r.Number(f.Edit34, L::BOTx::otof, s.otof)) return f.Edit34;
-    if (s.otof >= s.oton) s.otof = static_cast<uint16_t>(s.oton - 1);
-    Flag(f.CheckBox2, s.ordo);
-    return nullptr;
+    return ReadPage(f, cfg, 4, index);
 }
 
 QWidget* EditToDiscrete(TForm1& f, DeviceConfig_t& cfg) {
-    const Reader r;
-    struct OutputControls {
-        QComboBox* channel;
-        QComboBox* type;
-        QComboBox* withoutHeating;
-        QLineEdit* on;
-        QLineEdit* off;
-    };
-    const OutputControls outputs[OutputCount] = {
-        {f.ComboBox26, f.ComboBox27, f.ComboBox37, f.Edit35, f.Edit36},
-        {f.ComboBox28, f.ComboBox29, f.ComboBox38, f.Edit37, f.Edit38},
-    };
-    for (int n = 0; n < OutputCount; ++n) {
-        const OutputControls& o = outputs[n];
-        BDOx_t& d = cfg.BDOx[n];
-        Code(o.channel, d.doch);
-        const int type = o.type->currentIndex();
-        d.doty = static_cast<uint16_t>(type & 1);
-        d.dooc = static_cast<uint16_t>((type >> 1) & 1);
-        Code(o.withoutHeating, d.dost);
-        if (!r.Number(o.on, L::BDOx::dotn, d.dotn)) return o.on;
-        if (!r.Number(o.off, L::BDOx::dotf, d.dotf)) return o.off;
-        if (d.dotf >= d.dotn) d.dotf = static_cast<uint16_t>(d.dotn - 1);
-    }
-    Code(f.ComboBox30, cfg.BDIx[0].dity);
-    Code(f.ComboBox31, cfg.BDIx[1].dity);
-    Code(f.ComboBox32, cfg.BDIx[2].dity);
-    Flag(f.CheckBox3, cfg.BPER.pron);
-    if (!r.Number(f.Edit39, L::BPER::prfc, cfg.BPER.prfc)) return f.Edit39;
-    if (!r.Number(f.Edit40, L::BPER::prfp, cfg.BPER.prfp)) return f.Edit40;
-    return nullptr;
+    return ReadPage(f, cfg, 5);
 }
 
 QWidget* EditToPressure(TForm1& f, DeviceConfig_t& cfg) {
-    return ReadPlainFields(f, cfg,
-                           {"ComboBox34", "ComboBox33", "Edit41", "Edit42", "Edit43", "Edit44", "CheckBox5",
-                            "Edit45", "Edit46"});
+    return ReadPage(f, cfg, 6);
 }
 
 QWidget* EditToPid(TForm1& f, DeviceConfig_t& cfg) {
-    const Reader r;
-    BPID_t& p = cfg.BPID;
-    Code(f.ComboBox35, p.pdso);
-    Code(f.ComboBox36, p.pdmd);
-    // The set-point and the sensitivity take the unit of the source just stored.
-    const bool temperature = p.pdso < L::BPID::FirstAnalogSource;
-    if (!r.Number(f.Edit47, temperature ? L::BPID::pdusTemperature : L::BPID::pdusAnalog, p.pdus))
-        return f.Edit47;
-    if (!r.Number(f.Edit48, L::BPID::pdkp, p.pdkp)) return f.Edit48;
-    if (!r.Number(f.Edit49, L::BPID::pdki, p.pdki)) return f.Edit49;
-    if (!r.Number(f.Edit50, L::BPID::pdkd, p.pdkd)) return f.Edit50;
-    if (!r.Number(f.Edit51, L::BPID::pdpd, p.pdpd)) return f.Edit51;
-    if (!r.Number(f.Edit54, temperature ? L::BPID::pdseTemperature : L::BPID::pdseAnalog, p.pdse))
-        return f.Edit54;
-    if (!r.Number(f.Edit52, L::BPID::pdmx, p.pdmx)) return f.Edit52;
-
-    // The minimum power stays below the maximum; with no room below, they become 5 and 6.
-    const std::optional<float> minPower = r.Scaled(f.Edit53, L::BPID::pdmn.scale);
-    if (!minPower) return f.Edit53;
-    float value = ClampNumber(*minPower, L::BPID::pdmn.min, L::BPID::pdmn.max);
-    if (!(static_cast<float>(p.pdmx) > value)) value = static_cast<float>(p.pdmx - 1);
-    if (value < static_cast<float>(L::BPID::pdmn.min)) {
-        value = static_cast<float>(L::BPID::pdmn.min);
-        p.pdmx = static_cast<uint8_t>(L::BPID::pdmn.min + 1);
-    }
-    p.pdmn = static_cast<uint8_t>(TruncateNumber(value));
-    return nullptr;
+    return ReadPage(f, cfg, 7);
 }
 
 QWidget* EditToMqtt(TForm1& f, DeviceConfig_t& cfg) {
-    BMQT_t& m = cfg.BMQT;
-    if (!ReadNetworkText(f.Edit73, m.mqlw, L::BMQT::mqlwMaxChars)) return f.Edit73;
-    if (!ReadNetworkText(f.Edit74, m.mqpw, L::BMQT::mqpwMaxChars)) return f.Edit74;
-    if (!ReadNetworkText(f.Edit77, m.mqlm, L::BMQT::mqlmMaxChars)) return f.Edit77;
-    if (!ReadNetworkText(f.Edit78, m.mqpm, L::BMQT::mqpmMaxChars)) return f.Edit78;
-    if (!ReadNetworkText(f.Edit75, m.mqsr, L::BMQT::mqsrMaxChars)) return f.Edit75;
-    // A port outside 0..65535 is reported rather than cut to its low 16 bits.
-    const std::optional<int64_t> port = ParseWholeNumber(f.Edit76->text().toStdString());
-    if (!port || !L::BMQT::mqpt.contains(*port)) return f.Edit76;
-    m.mqpt = static_cast<uint16_t>(*port);
-    return nullptr;
+    return ReadPage(f, cfg, 8);
 }
 
 bool EditToData(TForm1& f, DeviceConfig_t& cfg) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct Limit;
 
@@ -60,11 +61,12 @@ struct WindowControl {
     std::string_view caption;
     std::span<const std::string_view> items; // of a list
     int maxLength;                           // characters an edit takes; 0: no limit
-    int tabOrder;                            // position in the Tab key's walk over all pages; -1: none
+    int tabOrder;                            // place in its page's Tab walk, from 0; -1: none
     Place place;
     FieldRef field;
     int decimals; // of a Number; -1 when the text is not a scaled number
     Reading reading;
+    int readOrder;                   // place in its page's reader, counted from 1; 0: not read
     std::string_view accessibleName; // when the caption beside it does not name it; else empty
     std::string_view hint;           // the tool tip
     Alignment alignment;             // of a label's text
@@ -83,6 +85,12 @@ std::span<const WindowTab> WindowTabs();
 // Every panel, caption and control of the pages, page by page, each parent before its children,
 // in the order the window makes them.
 std::span<const WindowControl> WindowControls();
+
+// The controls the Tab key visits, page by page, each page in its own order.
+std::vector<const WindowControl*> TabWalk();
+
+// The controls page `tab`'s reader reads, in the order it reads them; none for a page that is not.
+std::span<const WindowControl* const> ReadingOrder(int tab);
 
 // The control named `name`, or nullptr.
 const WindowControl* FindControl(std::string_view name);

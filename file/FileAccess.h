@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -45,8 +47,30 @@ size_t Utf8SequenceLength(std::string_view bytes, size_t at);
 // Inputs larger than this are refused: a configuration is 5134 bytes, and memory stays bounded.
 inline constexpr size_t MaxInputBytes = size_t{64} * 1024 * 1024;
 
+// Memory for an input read whole. Fresh pages come from the system zeroed, so the bytes are left
+// uninitialised until the read fills them, and large blocks are asked for in huge pages where the
+// system offers them: a 64 MiB read then costs tens of page faults, not sixteen thousand.
+void* AllocateInputMemory(size_t bytes);
+void FreeInputMemory(void* memory, size_t bytes);
+
+template <class T> struct InputAllocator {
+    using value_type = T;
+    InputAllocator() = default;
+    template <class U> InputAllocator(const InputAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateInputMemory(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { FreeInputMemory(p, n * sizeof(T)); }
+    // resize() default-initialises: a byte is not cleared only to be overwritten by the read.
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const InputAllocator<U>&) const noexcept { return true; }
+};
+
+using InputBytes = std::vector<uint8_t, InputAllocator<uint8_t>>;
+
 struct ReadOutcome {
-    std::optional<std::vector<uint8_t>> bytes;
+    std::optional<InputBytes> bytes;
     std::string error; // one line naming the file and the reason, when bytes is empty
 };
 

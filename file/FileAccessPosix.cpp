@@ -5,12 +5,16 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <new>
 
 namespace {
 
@@ -40,7 +44,7 @@ private:
 };
 
 // A read of a file descriptor for ReadUpToCap; an interrupted read is tried again.
-ReadError ReadDescriptor(int fd, size_t expected, std::vector<uint8_t>& bytes, int& error) {
+ReadError ReadDescriptor(int fd, size_t expected, InputBytes& bytes, int& error) {
     return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
         for (;;) {
             const ssize_t got = ::read(fd, destination, count);
@@ -156,7 +160,41 @@ bool KeepOwnerAndMode(int fd, const struct stat& old, int& error) {
     return true;
 }
 
+// Blocks from this size on are mapped on their own, aligned to it, so that the system can back them
+// with huge pages.
+constexpr size_t HugePage = size_t{2} << 20;
+
+size_t MappedSize(size_t bytes) {
+    return (bytes + HugePage - 1) / HugePage * HugePage;
+}
+
 } // namespace
+
+void* AllocateInputMemory(size_t bytes) {
+    if (bytes < HugePage) return ::operator new(bytes);
+    const size_t size = MappedSize(bytes);
+    // One huge page more than needed, then the unaligned ends given back.
+    void* mapped =
+        ::mmap(nullptr, size + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (const uintptr_t end = start + size + HugePage; end > aligned + size)
+        ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
+#if defined(MADV_HUGEPAGE)
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // only advice: without it, small pages
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+void FreeInputMemory(void* memory, size_t bytes) {
+    if (bytes < HugePage) {
+        ::operator delete(memory);
+        return;
+    }
+    ::munmap(memory, MappedSize(bytes));
+}
 
 ReadOutcome ReadInputFile(const FilePath& path) {
     const std::string shown = path.display();
@@ -171,7 +209,7 @@ ReadOutcome ReadInputFile(const FilePath& path) {
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {std::nullopt, "cannot read " + shown + ": " + Reason(errno)};
-    std::vector<uint8_t> bytes;
+    InputBytes bytes;
     int error = 0;
     switch (ReadDescriptor(fd.get(), static_cast<size_t>(info.st_size), bytes, error)) {
     case ReadError::TooLarge:
@@ -192,7 +230,7 @@ ReadOutcome ReadStandardInput() {
             return {std::nullopt, LargerThanCap("the standard input")};
         expected = static_cast<size_t>(info.st_size);
     }
-    std::vector<uint8_t> bytes;
+    InputBytes bytes;
     int error = 0;
     switch (ReadDescriptor(STDIN_FILENO, expected, bytes, error)) {
     case ReadError::TooLarge:

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -97,7 +98,7 @@ private:
 };
 
 // A read of a handle for ReadUpToCap; a pipe whose writer closed it has reached its end.
-ReadError ReadHandle(HANDLE h, size_t expected, std::vector<uint8_t>& bytes, DWORD& error) {
+ReadError ReadHandle(HANDLE h, size_t expected, InputBytes& bytes, DWORD& error) {
     return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
         DWORD got = 0;
         if (ReadFile(h, destination, static_cast<DWORD>(count), &got, nullptr)) return got;
@@ -106,6 +107,19 @@ ReadError ReadHandle(HANDLE h, size_t expected, std::vector<uint8_t>& bytes, DWO
         return ReadFailed;
     });
 }
+
+} // namespace
+
+// The read fills the bytes; nothing clears them before.
+void* AllocateInputMemory(size_t bytes) {
+    return ::operator new(bytes);
+}
+
+void FreeInputMemory(void* memory, size_t) {
+    ::operator delete(memory);
+}
+
+namespace {
 
 // A security descriptor that gives the current user, and no one else, full control; not inherited
 // from the folder. Empty when the user's identity cannot be read.
@@ -208,7 +222,7 @@ ReadOutcome ReadInputFile(const FilePath& path) {
         return {std::nullopt, shown + " is a folder, not a file"};
     const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > MaxInputBytes) return {std::nullopt, LargerThanCap(shown)};
-    std::vector<uint8_t> bytes;
+    InputBytes bytes;
     DWORD error = 0;
     switch (ReadHandle(h.get(), static_cast<size_t>(size), bytes, error)) {
     case ReadError::TooLarge:
@@ -223,7 +237,7 @@ ReadOutcome ReadInputFile(const FilePath& path) {
 
 ReadOutcome ReadStandardInput() {
     const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (in == INVALID_HANDLE_VALUE || in == nullptr) return {std::vector<uint8_t>{}, {}}; // none: empty
+    if (in == INVALID_HANDLE_VALUE || in == nullptr) return {InputBytes{}, {}}; // none: empty
     size_t expected = 0;
     LARGE_INTEGER size{};
     if (GetFileType(in) == FILE_TYPE_DISK && GetFileSizeEx(in, &size)) {
@@ -231,7 +245,7 @@ ReadOutcome ReadStandardInput() {
             return {std::nullopt, LargerThanCap("the standard input")};
         expected = static_cast<size_t>(size.QuadPart);
     }
-    std::vector<uint8_t> bytes;
+    InputBytes bytes;
     DWORD error = 0;
     switch (ReadHandle(in, expected, bytes, error)) {
     case ReadError::TooLarge:

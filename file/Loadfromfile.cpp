@@ -31,31 +31,37 @@ bool IsTagEnd(const uint8_t* b, size_t q) {
     return b[q] == ']' && (b[q - 5] == '[' || (q >= 6 && b[q - 6] == '[' && b[q - 5] == '/'));
 }
 
-// Appends offset + i for each set bit i of mask to at[n...], and returns the new count. Writes eight
-// slots at least, so that a block with up to eight tag ends takes no branch on their number.
+// Appends offset + i for each set bit i of mask to at[n...], and returns the new count. Writes four
+// slots at least, so that a block with up to four tag ends takes no branch on their number; tag ends
+// stand six bytes apart at least, so a block of 32 has six at most.
 inline size_t Flatten(uint32_t* at, size_t n, uint32_t mask, uint32_t offset) {
     if (mask == 0) return n;
     const auto count = static_cast<size_t>(__builtin_popcount(mask));
     uint64_t m = mask;
     uint32_t* out = at + n;
     auto next = [&m, offset] {
-        const auto i = static_cast<uint32_t>(__builtin_ctzll(m | (uint64_t{1} << 63))); // 63 once m is empty
+        auto i =
+            static_cast<uint32_t>(__builtin_ctzll(m | (uint64_t{1} << 63))) + offset; // 63 once m is empty
         m &= m - 1;
-        return offset + i;
+        return i;
     };
-    for (size_t i = 0; i < 8; ++i)
-        out[i] = next();
-    for (size_t i = 8; i < count; ++i)
-        out[i] = next();
+    out[0] = next();
+    out[1] = next();
+    out[2] = next();
+    out[3] = next();
+    if (count > 4) [[unlikely]]
+        for (size_t i = 4; i < count; ++i)
+            out[i] = next();
     return n + count;
 }
 
-// The first name bytes of the tags that can still count, per kind: bit c % 8 of byte c / 8 for an
-// ASCII byte c (no name has another). A finder may leave out every tag whose first name byte is not
-// in its kind's set; this is what makes a run of tags that count no more cost about one pass.
+// The first name bytes of the tags that can still count, per kind, as one 16-byte table indexed by a
+// byte's low nibble: bit (high nibble % 4) for an opening tag's byte, bit 4 + (high nibble % 4) for a
+// closing tag's (bytes of 0x80 and above are in no set). A finder may leave out every tag whose first
+// name byte is not in its kind's set; this is what makes a run of tags that count no more cost about
+// one pass. High nibbles four apart share a bit, so a few other bytes pass too.
 struct LeadSets {
-    alignas(16) std::array<uint8_t, 16> opening{};
-    alignas(16) std::array<uint8_t, 16> closing{};
+    alignas(16) std::array<uint8_t, 16> byLowNibble{};
     uint32_t skip = 0; // the name of opening tags that count no more, left out too, so that a run of one
                        // costs nothing (0: none)
     uint32_t listedSkip = 0; // the skip the chunk in hand was listed with
@@ -97,19 +103,29 @@ size_t Find16(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LIRV_HAVE_AVX2_FINDER 1
-__attribute__((target("avx2,popcnt,bmi"))) size_t Find32(const uint8_t* b, size_t& p, size_t stop,
-                                                         const LeadSets& leads, uint32_t* at) {
+#if defined(__clang__)
+#define LIRV_PLAIN_STORES
+#else
+// Flatten's four stores stay four stores: g++ otherwise gathers them into a vector register first,
+// which costs about twice as much.
+#define LIRV_PLAIN_STORES __attribute__((optimize("no-tree-slp-vectorize")))
+#endif
+// Skipping: leave out the opening tags named leads.skip; without, a block costs seven operations less.
+template <bool Skipping>
+__attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t Find32(const uint8_t* b, size_t& p,
+                                                                           size_t stop, const LeadSets& leads,
+                                                                           uint32_t* at) {
 #define LIRV_LOAD32(q)                                                                                       \
     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
     const __m256i open = _mm256_set1_epi8('['), slash = _mm256_set1_epi8('/'), close = _mm256_set1_epi8(']');
-    const __m256i openSet =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(leads.opening.data())));
-    const __m256i closeSet =
-        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(leads.closing.data())));
-    const __m256i bits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4,
-                                          8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const __m256i low3 = _mm256_set1_epi8(7), low4 = _mm256_set1_epi8(0x0F), high = _mm256_set1_epi8(-128);
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byLow = _mm256_broadcastsi128_si256(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(leads.byLowNibble.data())));
+    // The bits a high nibble selects: both kinds' bit for its value % 4, none for 8 and above.
+    const __m256i byHigh =
+        _mm256_setr_epi8(0x11, 0x22, 0x44, -0x78, 0x11, 0x22, 0x44, -0x78, 0, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x22,
+                         0x44, -0x78, 0x11, 0x22, 0x44, -0x78, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i openBits = _mm256_set1_epi8(0x0F), closeBits = _mm256_set1_epi8(-0x10);
+    const __m256i low4 = _mm256_set1_epi8(0x0F), zero = _mm256_setzero_si256();
     const auto byte = [](uint32_t v) { return static_cast<char>(v & 0xFF); };
     const __m256i k0 = _mm256_set1_epi8(byte(leads.skip)), k1 = _mm256_set1_epi8(byte(leads.skip >> 8));
     const __m256i k2 = _mm256_set1_epi8(byte(leads.skip >> 16)),
@@ -117,24 +133,30 @@ __attribute__((target("avx2,popcnt,bmi"))) size_t Find32(const uint8_t* b, size_
     const size_t base = p;
     size_t n = 0;
     for (; p + 32 <= stop; p += 32) {
-        const __m256i x5 = LIRV_LOAD32(p - 5), lead = LIRV_LOAD32(p - 4);
-        // Byte lead / 8 of each set, or 0 for a byte of 0x80 and above (the shuffle's high bit).
-        const __m256i row =
-            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(lead, 3), low4), _mm256_and_si256(lead, high));
-        const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(lead, low3));
-        const __m256i skipped = _mm256_and_si256(
-            _mm256_and_si256(_mm256_cmpeq_epi8(lead, k0), _mm256_cmpeq_epi8(LIRV_LOAD32(p - 3), k1)),
-            _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 2), k2),
-                             _mm256_cmpeq_epi8(LIRV_LOAD32(p - 1), k3)));
-        const __m256i opens = _mm256_andnot_si256(
-            _mm256_or_si256(
-                skipped, _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(openSet, row), bit), zero)),
-            _mm256_cmpeq_epi8(x5, open));
-        const __m256i closes = _mm256_andnot_si256(
-            _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(closeSet, row), bit), zero),
-            _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 6), open), _mm256_cmpeq_epi8(x5, slash)));
+        // The tag shapes first: most blocks of most files hold none, and cost no more than this.
+        const __m256i x5 = LIRV_LOAD32(p - 5);
+        const __m256i opens = _mm256_cmpeq_epi8(x5, open);
+        const __m256i shape = _mm256_and_si256(
+            _mm256_or_si256(opens, _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 6), open),
+                                                    _mm256_cmpeq_epi8(x5, slash))),
+            _mm256_cmpeq_epi8(LIRV_LOAD32(p), close));
+        if (_mm256_testz_si256(shape, shape)) continue;
+        const __m256i lead = LIRV_LOAD32(p - 4);
+        const __m256i leadBits =
+            _mm256_and_si256(_mm256_shuffle_epi8(byLow, lead),
+                             _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(lead, 4), low4)));
+        __m256i openWanted = openBits;
+        if constexpr (Skipping) {
+            const __m256i skipped = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(lead, k0), _mm256_cmpeq_epi8(LIRV_LOAD32(p - 3), k1)),
+                _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 2), k2),
+                                 _mm256_cmpeq_epi8(LIRV_LOAD32(p - 1), k3)));
+            openWanted = _mm256_andnot_si256(skipped, openBits);
+        }
+        // An opening tag asks for its kind's bits unless it is skipped; a closing tag for the others.
+        const __m256i wanted = _mm256_blendv_epi8(closeBits, openWanted, opens);
         const __m256i hit =
-            _mm256_and_si256(_mm256_or_si256(opens, closes), _mm256_cmpeq_epi8(LIRV_LOAD32(p), close));
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_and_si256(leadBits, wanted), zero), shape);
         n = Flatten(at, n, static_cast<uint32_t>(_mm256_movemask_epi8(hit)), static_cast<uint32_t>(p - base));
     }
     return n;
@@ -144,6 +166,7 @@ __attribute__((target("avx2,popcnt,bmi"))) size_t Find32(const uint8_t* b, size_
 
 struct Finder {
     ChunkFinder find;
+    ChunkFinder findSkipping; // leaves out the opening tags named leads.skip too, where it can
     size_t width;
 };
 
@@ -151,12 +174,12 @@ Finder BestFinder() {
 #if defined(LIRV_HAVE_AVX2_FINDER)
     static const bool avx2 =
         __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-    if (avx2) return {&Find32, 32};
+    if (avx2) return {&Find32<false>, &Find32<true>, 32};
 #endif
 #if defined(__SSE2__)
-    return {&Find16, 16};
+    return {&Find16, &Find16, 16};
 #else
-    return {&FindBytewise, 1};
+    return {&FindBytewise, &FindBytewise, 1};
 #endif
 }
 
@@ -164,23 +187,30 @@ Finder BestFinder() {
 // tag end whose first name byte is in the lead set of its kind, and perhaps others. A chunk of the
 // buffer is listed first and then handed on; when on widens a lead set (`widened`), the rest of the
 // chunk is listed again. Each byte is thus looked at once, plus once per widening.
-template <class OnTag>
-void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& widened, OnTag&& on) {
+template <class Counts, class OnTag>
+void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& widened, const Counts counts,
+                 OnTag&& on) {
     constexpr size_t Chunk = 4096;
     size_t chunk = 64; // short after a widening, so that a file whose every tag widens is listed about once
     if (L < 6) return;
     const size_t end = std::min(to, L - 1) + 1;
     if (end <= 5 || (IsTagEnd(b, 5) && !on(size_t{5}))) return;
     const Finder finder = BestFinder();
-    uint32_t at[Chunk + 40]; // Flatten writes up to eight slots past the count
+    uint32_t at[Chunk + 40]; // Flatten writes up to four slots past the count
     size_t p = 6;
     while (p + finder.width <= end) {
         const size_t base = p;
         leads.listedSkip = leads.skip;
-        const size_t n = finder.find(b, p, std::min(end, base + chunk), leads, at);
+        const size_t n = (leads.skip != 0 ? finder.findSkipping
+                                          : finder.find)(b, p, std::min(end, base + chunk), leads, at);
         chunk = std::min(Chunk, chunk * 2);
         widened = false;
-        for (size_t i = 0; i < n; ++i) {
+        size_t i = 0;
+        const uint8_t* const from = b + base;
+        for (; i < n; ++i) {
+            // Most listed tags count no more: one lookup each, and on to the next.
+            if (!counts(from, at[i])) [[likely]]
+                continue;
             if (!on(base + at[i])) return;
             if (widened) {
                 p = base + at[i] + 1;
@@ -188,6 +218,16 @@ void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& w
                 break;
             }
         }
+        // A run of one opening tag that counts no more is left out of the next listing: the last two
+        // opening tags looked at decide whether the listing leaves one out.
+        uint32_t seen[2] = {};
+        size_t openings = 0;
+        for (size_t k = std::min(i + 1, n); k-- > 0 && openings < 2;) {
+            const size_t q = base + at[k];
+            if (b[q - 5] != '[') continue;
+            seen[openings++] = counts(b, q) ? 0 : NameKey(b + q - 4);
+        }
+        if (openings == 2) leads.skip = seen[0] == seen[1] ? seen[0] : 0;
     }
     for (; p < end; ++p)
         if (IsTagEnd(b, p) && !on(p)) return;
@@ -290,9 +330,11 @@ public:
         uint32_t& leading = leading_[closing][lead];
         const bool before = leading != 0;
         leading = static_cast<uint32_t>(static_cast<int>(leading) + by);
-        std::array<uint8_t, 16>& set = closing ? leads.closing : leads.opening;
-        set[lead / 8] = static_cast<uint8_t>(leading != 0 ? set[lead / 8] | 1u << (lead % 8)
-                                                          : set[lead / 8] & ~(1u << (lead % 8)));
+        // The bit this lead shares with the byte whose high nibble is 4 away.
+        const auto shared = static_cast<uint8_t>(lead ^ 0x40);
+        const auto bit = static_cast<uint8_t>(1u << ((closing ? 4 : 0) + ((lead >> 4) & 3)));
+        uint8_t& set = leads.byLowNibble[lead & 0x0F];
+        set = static_cast<uint8_t>(leading != 0 || leading_[closing][shared] != 0 ? set | bit : set & ~bit);
         if (!before && leading != 0) widened = true;
         if (!closing && by > 0 && (leads.skip == NameKey(name) || leads.listedSkip == NameKey(name)))
             leads.skip = 0, widened = true;
@@ -403,15 +445,21 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
     };
 
     const LiveTags::Lookup counts = live.lookup();
-    ScanTagEnds(b, L, last + 6, live.leads, live.widened, [&](size_t p) {
-        const uint32_t key = NameKey(b + p - 4);
-        const bool closing = b[p - 5] == '/';
-        if (!counts(key, closing)) [[likely]] {
-            if (!closing) live.leads.skip = key;
-            return true;
-        }
-        return take(p, key, closing);
-    });
+    ScanTagEnds(
+        b, L, last + 6, live.leads, live.widened,
+        [counts](const uint8_t* from, size_t p) {
+            const uint8_t* end = from + p; // the tag's "]"; p may be below 5 when from is a chunk's start
+            return counts(NameKey(end - 4), end[-5] == '/');
+        },
+        [&](size_t p) {
+            const uint32_t key = NameKey(b + p - 4);
+            const bool closing = b[p - 5] == '/';
+            if (!counts(key, closing)) [[likely]] {
+                if (!closing) live.leads.skip = key;
+                return true;
+            }
+            return take(p, key, closing);
+        });
 
     // A section without its trailer has the range (start, 0): an entry counts there only if its
     // opening tag stands right at the start, and then it has no closing tag.

@@ -15,8 +15,7 @@ enum class ReadError { None, TooLarge, System };
 // regular file is read in one. Memory grows by doubling, but never past the cap.
 inline constexpr std::ptrdiff_t ReadFailed = -1;
 
-template <class ReadSome>
-ReadError ReadUpToCap(size_t expected, std::vector<uint8_t>& bytes, ReadSome readSome) {
+template <class ReadSome> ReadError ReadUpToCap(size_t expected, InputBytes& bytes, ReadSome readSome) {
     bytes.clear();
     size_t block = expected < MaxInputBytes ? expected + 1 : MaxInputBytes + 1;
     if (block < 65536) block = 65536;
@@ -25,6 +24,21 @@ ReadError ReadUpToCap(size_t expected, std::vector<uint8_t>& bytes, ReadSome rea
         const size_t room = MaxInputBytes + 1 - bytes.size();
         const size_t want = block < room ? block : room;
         const size_t used = bytes.size();
+        if (used + want > bytes.capacity() && used > 0 && used == expected) {
+            // All that was expected is in: a small read asks whether more follows, so that a file read
+            // in one block is not moved into a larger one only to learn that it has ended.
+            uint8_t probe[4096];
+            const std::ptrdiff_t got = readSome(probe, want < sizeof probe ? want : sizeof probe);
+            if (got == ReadFailed) return ReadError::System;
+            if (got == 0) return ReadError::None;
+            const auto more = static_cast<size_t>(got);
+            if (used + more > bytes.capacity()) {
+                const size_t grown = bytes.capacity() * 2;
+                bytes.reserve(grown < MaxInputBytes ? grown : MaxInputBytes + 1);
+            }
+            bytes.insert(bytes.end(), probe, probe + more);
+            continue;
+        }
         if (used + want > bytes.capacity()) {
             size_t grown = bytes.capacity() * 2;
             if (grown < used + want) grown = used + want;

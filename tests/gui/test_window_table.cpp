@@ -131,8 +131,9 @@ TEST_F(WindowTableTest, TheFocusChainFollowsTheTablesTabOrder) {
     std::vector<const WindowControl*> ordered;
     for (const WindowControl& row : WindowControls())
         if (row.tabOrder >= 0) ordered.push_back(&row);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const WindowControl* a, const WindowControl* b) { return a->tabOrder < b->tabOrder; });
+    std::sort(ordered.begin(), ordered.end(), [](const WindowControl* a, const WindowControl* b) {
+        return a->tab != b->tab ? a->tab < b->tab : a->tabOrder < b->tabOrder;
+    });
     QStringList table;
     for (const WindowControl* row : ordered)
         table << Text(row->name);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "convert/Window_table.h"
 #include "file/Tegi.h"
@@ -34,22 +37,37 @@ TEST(WindowTable, NoFieldIsShownByTwoControls) {
         }
 }
 
-TEST(WindowTable, NamesAreUniqueAndTabOrderIsOneWalk) {
+TEST(WindowTable, NamesAreUnique) {
     std::set<std::string_view> names;
-    std::set<int> order;
-    int stops = 0;
-    for (const WindowControl& row : WindowControls()) {
+    for (const WindowControl& row : WindowControls())
         if (!row.name.empty()) {
             EXPECT_TRUE(names.insert(row.name).second) << row.name;
         }
-        if (row.tabOrder >= 0) {
-            ++stops;
-            EXPECT_TRUE(order.insert(row.tabOrder).second) << row.name;
-        }
+}
+
+// Each page's Tab stops are one walk 0, 1, 2 ...; the whole walk goes page by page.
+TEST(WindowTable, EachPageHasOneTabWalk) {
+    for (int tab = 0; tab < static_cast<int>(WindowTabs().size()); ++tab) {
+        SCOPED_TRACE("page " + std::to_string(tab));
+        std::set<int> order;
+        int stops = 0;
+        for (const WindowControl& row : WindowControls())
+            if (row.tab == tab && row.tabOrder >= 0) {
+                ++stops;
+                EXPECT_TRUE(order.insert(row.tabOrder).second) << row.name;
+            }
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(*order.begin(), 0);
+        EXPECT_EQ(*order.rbegin(), stops - 1);
     }
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(*order.begin(), 0);
-    EXPECT_EQ(*order.rbegin(), stops - 1);
+    const std::vector<const WindowControl*> walk = TabWalk();
+    ASSERT_FALSE(walk.empty());
+    for (size_t i = 1; i < walk.size(); ++i) {
+        const WindowControl& a = *walk[i - 1];
+        const WindowControl& b = *walk[i];
+        EXPECT_TRUE(b.tab == a.tab ? b.tabOrder == a.tabOrder + 1 : b.tab == a.tab + 1 && b.tabOrder == 0)
+            << a.name << " then " << b.name;
+    }
 }
 
 TEST(WindowTable, EachReadingFitsItsControl) {
@@ -107,6 +125,57 @@ TEST(WindowTable, FindsAControlByName) {
     EXPECT_EQ(edit->decimals, 1);
     EXPECT_EQ(FindControl("Edit999"), nullptr);
     EXPECT_EQ(FindControl(""), nullptr);
+}
+
+// Every control that carries a value into the record is read once, in a walk 1, 2, 3 ... of its page.
+TEST(WindowTable, EachPageReadsEveryFieldOnceInOneWalk) {
+    for (int tab = 0; tab < static_cast<int>(WindowTabs().size()); ++tab) {
+        SCOPED_TRACE("page " + std::to_string(tab));
+        std::set<int> order;
+        int read = 0;
+        for (const WindowControl& row : WindowControls()) {
+            if (row.tab != tab) continue;
+            EXPECT_EQ(row.readOrder > 0, row.reading != Reading::None) << row.name;
+            if (row.readOrder <= 0) continue;
+            ++read;
+            EXPECT_TRUE(order.insert(row.readOrder).second) << row.name;
+        }
+        ASSERT_FALSE(order.empty());
+        EXPECT_EQ(*order.begin(), 1);
+        EXPECT_EQ(*order.rbegin(), read);
+        const std::span<const WindowControl* const> walk = ReadingOrder(tab);
+        ASSERT_EQ(static_cast<int>(walk.size()), read);
+        for (int i = 0; i < read; ++i) {
+            EXPECT_EQ(walk[i]->tab, tab);
+            EXPECT_EQ(walk[i]->readOrder, i + 1);
+        }
+    }
+    EXPECT_TRUE(ReadingOrder(-1).empty());
+    EXPECT_TRUE(ReadingOrder(static_cast<int>(WindowTabs().size())).empty());
+}
+
+// A network text is read into its field up to the edit's maximum length, which must be the field's
+// capacity: the bytes after it are never written.
+TEST(WindowTable, NetworkTextsTakeTheirFieldsCapacity) {
+    namespace M = Limits::BMQT;
+    const std::pair<std::string_view, int> capacities[] = {{"mqlw", M::mqlwMaxChars},
+                                                           {"mqpw", M::mqpwMaxChars},
+                                                           {"mqsr", M::mqsrMaxChars},
+                                                           {"mqlm", M::mqlmMaxChars},
+                                                           {"mqpm", M::mqpmMaxChars}};
+    int texts = 0;
+    for (const WindowControl& row : WindowControls()) {
+        if (row.reading != Reading::NetworkText) continue;
+        ++texts;
+        bool known = false;
+        for (const auto& [tag, capacity] : capacities)
+            if (row.field.tag == tag) {
+                known = true;
+                EXPECT_EQ(row.maxLength, capacity) << row.name;
+            }
+        EXPECT_TRUE(known) << row.name;
+    }
+    EXPECT_EQ(texts, static_cast<int>(std::size(capacities)));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <sys/socket.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
@@ -23,7 +25,7 @@ std::span<const uint8_t> Span(const std::string& bytes) {
     return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
 }
 
-std::string Text(const std::vector<uint8_t>& bytes) {
+std::string Text(std::span<const uint8_t> bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -148,6 +150,25 @@ TEST_F(ReadPath, FifoWithAWriterIsRefusedWithoutWaiting) {
     ::close(reader);
     ASSERT_TRUE(report) << "the read did not end";
     EXPECT_EQ(*report, "error:" + pipe + " is not a regular file");
+}
+
+// Sizes about the 2 MiB from which the read goes to memory of its own, aligned for huge pages.
+TEST_F(ReadPath, LargeFilesArriveByteForByte) {
+    constexpr size_t HugePage = size_t{2} << 20;
+    std::mt19937 rng(11);
+    for (const size_t size : {HugePage - 2, HugePage - 1, HugePage, HugePage + 1, 5 * HugePage + 3}) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(rng());
+        const std::string name = folder / ("large" + std::to_string(size));
+        ASSERT_TRUE(WriteBytes(name, bytes));
+        const ReadOutcome read = ReadInputFile(FilePath(name));
+        ASSERT_TRUE(read.bytes) << read.error;
+        EXPECT_TRUE(Text(*read.bytes) == bytes) << size << " bytes read as " << read.bytes->size();
+        if (size + 1 >= HugePage) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(read.bytes->data()) % HugePage, 0u) << size;
+        }
+    }
 }
 
 TEST_F(ReadPath, SixtyFourMebibytesOpenAndOneByteMoreDoesNot) {

@@ -30,7 +30,7 @@ std::string Utf8(const std::wstring& wide) {
     return out;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) {
+InputBytes Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 

@@ -673,6 +673,11 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
         {"entries first, sections spanning them",
          sectionsThenEntries + allOpened + sectionsThenEntries + pairs + trailers + pairs},
         {"a written file twice", good + good},
+        // The run's tag counts no more once found, is left out of the listing, and counts again
+        // (given again) once closed.
+        {"a run of one entry's opening, its closing, the run again",
+         opening("BPER") + Repeated(opening("prfc"), 300) + closing("prfc") + Repeated(opening("prfc"), 300) +
+             closing("BPER")},
         {"a written file inside open sections", allOpened + good + trailers},
     };
     for (const auto& [what, file] : kinds) {

@@ -1,0 +1,81 @@
+// The read loop both platforms share, driven by a scripted read call: what arrives, in how many
+// blocks, and whether the memory the first block went to is the memory handed back.
+#include "file/ReadUpToCap.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::ptrdiff_t Fail = ReadFailed;
+
+struct Script {
+    std::string name;
+    size_t expected;                   // the size the file had when opened
+    std::vector<std::ptrdiff_t> gives; // per call: bytes delivered (at most what is asked), or Fail
+    ReadError outcome;
+    size_t size;     // bytes kept on success
+    bool sameMemory; // the first block's memory is what comes back
+};
+
+class ReadLoop : public ::testing::TestWithParam<Script> {};
+
+TEST_P(ReadLoop, DeliversWhatTheReadsGave) {
+    const Script& s = GetParam();
+    InputBytes bytes;
+    size_t call = 0;
+    uint8_t next = 0;
+    const uint8_t* first = nullptr;
+    const ReadError outcome =
+        ReadUpToCap(s.expected, bytes, [&](uint8_t* to, size_t count) -> std::ptrdiff_t {
+            if (call == 0) first = to;
+            const std::ptrdiff_t give = call < s.gives.size() ? s.gives[call] : 0;
+            ++call;
+            if (give == Fail) return Fail;
+            const size_t n = std::min(count, static_cast<size_t>(give));
+            for (size_t i = 0; i < n; ++i)
+                to[i] = next++;
+            return static_cast<std::ptrdiff_t>(n);
+        });
+    EXPECT_EQ(outcome, s.outcome);
+    if (s.outcome != ReadError::None) return;
+    ASSERT_EQ(bytes.size(), s.size);
+    const auto wrong = std::find_if(bytes.begin(), bytes.end(), [&](const uint8_t& b) {
+        return b != static_cast<uint8_t>(&b - bytes.data());
+    });
+    EXPECT_TRUE(wrong == bytes.end()) << "byte " << (wrong - bytes.begin()) << " out of order";
+    EXPECT_EQ(call, s.gives.size() + 1) << "reads";
+    if (s.sameMemory) {
+        EXPECT_EQ(bytes.data(), first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ReadLoop,
+    ::testing::Values(
+        Script{"OneBlock", 5134, {5134}, ReadError::None, 5134, true},
+        Script{"OneLargeBlock", 3 << 20, {3 << 20}, ReadError::None, 3 << 20, true},
+        Script{"AtTheCap",
+               MaxInputBytes,
+               {static_cast<std::ptrdiff_t>(MaxInputBytes)},
+               ReadError::None,
+               MaxInputBytes,
+               true},
+        Script{"Empty", 0, {}, ReadError::None, 0, false},
+        Script{"GrewWhileRead", 3 << 20, {3 << 20, 10, 7000}, ReadError::None, (3 << 20) + 7010, false},
+        Script{"ShrankWhileRead", 3 << 20, {1 << 20}, ReadError::None, 1 << 20, false},
+        Script{"PipeInPieces", 0, {4096, 4096, 100000, 1}, ReadError::None, 73729, false},
+        Script{"FailsFirst", 100, {Fail}, ReadError::System, 0, false},
+        Script{"FailsAfterTheBlock", 100, {100, Fail}, ReadError::System, 0, false},
+        Script{"GrewPastTheCap",
+               MaxInputBytes,
+               {static_cast<std::ptrdiff_t>(MaxInputBytes), 1},
+               ReadError::TooLarge,
+               0,
+               false}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
