@@ -41,8 +41,17 @@ wine_prefix() {
     printf 'export DISPLAY=%q\n' "$DISPLAY"
   } >"$dir/env"
   local t0=$SECONDS
-  "$here_wine/wine-run" "$dir" wineboot -i >/dev/null 2>&1 || true
+  # The first program of a session boots it: Wine runs "wineboot --init" itself, which creates the
+  # prefix and starts its services. Never run wineboot -i on top: a second init in the same session
+  # starts a second set of services, and when its HID bus comes up, some 20 s later, the system's HID
+  # interfaces are no longer listed for the rest of that session.
   "$here_wine/wine-run" "$dir" regedit /S "$(winpath_of "$here_wine/wine-fonts.reg")" >/dev/null 2>&1
+  # Ready means written and at rest: the session ends once its services have stopped, so the next
+  # program starts a session of its own on the finished prefix.
+  WINEPREFIX=$dir/prefix TMPDIR=$dir/tmp /usr/lib/wine/wineserver -w
+  local reg=$dir/prefix/system.reg
+  grep -q '^\[System\\\\CurrentControlSet\\\\Enum\\\\ROOT\\\\WINE\\\\WINEBUS\]' "$reg" ||
+    { echo "Wine prefix $dir/prefix has no HID bus (no ROOT\\WINE\\WINEBUS device)" >&2; return 1; }
   echo "Wine prefix $dir/prefix ready in $((SECONDS - t0)) s"
 }
 

@@ -138,6 +138,7 @@ TEST(WindowsHidBackend, TheWalkFindsNoControllerAndWritesNothing) {
 TEST(WindowsHidBackend, LirvctlDevicesSaysNoControllerIsAttached) {
     EnsureCoreApplication();
     const size_t n = PresentInterfaces().size();
+    ASSERT_GT(n, 0u) << "no HID interface at all: Wine provides a mouse and a keyboard";
     const Outcome r = RunInProcess({QStringLiteral("devices")});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out,
