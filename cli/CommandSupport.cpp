@@ -27,10 +27,11 @@ std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo&
         return ExitUsage;
     }
     if (parser_.isSet(QStringLiteral("help"))) {
-        // The parser names the program only; people call "lirvctl <command>".
+        // The parser names the program only, as its path or a placeholder; people call "lirvctl <command>".
+        // Every command has --help, so the usage line always goes on with " [options]".
         QString help = parser_.helpText();
         const qsizetype end = help.indexOf(u'\n');
-        const qsizetype rest = help.left(end).indexOf(u' ', 7);
+        const qsizetype rest = help.left(end).indexOf(QLatin1String(" [options]"));
         help = QStringLiteral("Usage: lirvctl ") + command_ +
                (rest < 0 ? QString() : help.mid(rest, end - rest)) + help.mid(end);
         io.out << help;
@@ -69,6 +70,21 @@ QString ArgumentFromBytes(const char* bytes) {
         i += length;
     }
     return argument;
+}
+
+QStringList WithoutDebuggerArguments(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const QStringView option = a.startsWith(QLatin1String("--")) ? QStringView(a).mid(1) : QStringView(a);
+        if (i > 0 && option.startsWith(QLatin1String("-qmljsdebugger="))) continue;
+        if (i > 0 && option == QLatin1String("-qmljsdebugger") && i + 1 < arguments.size()) {
+            ++i; // its value
+            continue;
+        }
+        kept << a;
+    }
+    return kept;
 }
 
 FilePath PathArgument(const QString& argument) {

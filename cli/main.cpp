@@ -1,13 +1,15 @@
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
 
-#include <QCoreApplication>
+#include <QTextStream>
 
+#include <clocale>
 #include <cstdio>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <windows.h>
 
 namespace {
@@ -28,26 +30,40 @@ public:
 private:
     UINT previous_;
 };
+
+// Windows' own command line is UTF-16, split as the C runtime would; argv is in the ANSI code page.
+QStringList WideArguments() {
+    QStringList arguments;
+    int count = 0;
+    if (wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            arguments << QString::fromWCharArray(words[i]);
+        LocalFree(words);
+    }
+    return arguments;
+}
 } // namespace
 #endif
 
+// No QCoreApplication: no command needs its event loop or services, and making one costs more than
+// the whole of an export of a configuration.
 int main(int argc, char* argv[]) {
 #if defined(_WIN32)
     const Utf8Console console;
-#endif
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lirvctl"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    CommandIo io{out, err};
-#if defined(_WIN32)
-    // Windows' own command line is UTF-16, which arguments() gives; argv is in the ANSI code page.
-    const QStringList arguments = QCoreApplication::arguments();
+    (void)argc, (void)argv;
+    const QStringList arguments = WithoutDebuggerArguments(WideArguments());
 #else
-    // From argv itself: arguments() decodes them as UTF-8 and would change a file name that is not.
+    // The C library's locale from the environment, as Qt's application object set it: system error
+    // texts in the user's language, and the multibyte conversions hidapi makes of device strings.
+    std::setlocale(LC_ALL, "");
+    // From argv itself, byte for byte: decoding as UTF-8 would change a file name that is not.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << ArgumentFromBytes(argv[i]);
+    arguments = WithoutDebuggerArguments(arguments);
 #endif
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CommandIo io{out, err};
     return RunLirvctl(arguments, io);
 }

@@ -266,8 +266,11 @@ TEST_F(FileIo, EveryReaderTakesANameThatIsNotUtf8) {
 }
 
 #ifdef LIRVCTL_BINARY
-// Exit status and standard output of the real program, given raw argument bytes.
-std::optional<std::string> RunProgram(const std::vector<std::string>& arguments) {
+// Exit status and standard output of the real program, given raw argument bytes, with the locale
+// variables of `environment` only ("NAME=value") and called as `program`.
+std::optional<std::string> RunProgram(const std::vector<std::string>& arguments,
+                                      const std::vector<std::string>& environment = {},
+                                      const std::string& program = LIRVCTL_BINARY) {
     return RunBounded(20, [&] {
         int out[2];
         if (::pipe(out) != 0) return std::string("no pipe");
@@ -275,11 +278,17 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& arguments)
         if (child == 0) {
             ::dup2(out[1], STDOUT_FILENO);
             ::dup2(out[1], STDERR_FILENO);
-            std::vector<char*> argv{const_cast<char*>(LIRVCTL_BINARY)};
+            if (!environment.empty()) {
+                for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LOCPATH"})
+                    ::unsetenv(name);
+                for (const std::string& setting : environment)
+                    ::putenv(const_cast<char*>(setting.c_str()));
+            }
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : arguments)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(LIRVCTL_BINARY, argv.data());
+            ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(out[1]);
@@ -310,6 +319,56 @@ TEST_F(FileIo, TheProgramPassesArgvBytesThrough) {
     const auto piped = RunProgram({"show", folder / "pipe"});
     ASSERT_TRUE(piped) << "show on a pipe did not end";
     EXPECT_EQ(*piped, "1\nlirvctl show: " + folder / "pipe" + " is not a regular file\n");
+}
+// The C library's locale comes from the environment, as for any program: system error texts are in
+// the user's language. A real ru_RU.UTF-8 is built for the test (localedef, from the locales package).
+TEST_F(FileIo, TheProgramSpeaksTheLanguageOfItsLocale) {
+    const std::string locales = folder / "locales";
+    ASSERT_EQ(::mkdir(locales.c_str(), 0700), 0);
+    const std::string build = "localedef -i ru_RU -f UTF-8 '" + locales + "/ru_RU.UTF-8' 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0) << "localedef (package locales) could not build ru_RU.UTF-8";
+    const std::string missing = folder / "none.lcfg";
+    const std::string russian =
+        "1\nlirvctl show: cannot open " + missing + ": Нет такого файла или каталога\n";
+    const std::string english = "1\nlirvctl show: cannot open " + missing + ": No such file or directory\n";
+    const struct {
+        std::vector<std::string> environment;
+        const std::string& expected;
+    } cases[] = {
+        {{"LOCPATH=" + locales, "LANG=ru_RU.UTF-8"}, russian},
+        {{"LOCPATH=" + locales, "LC_ALL=ru_RU.UTF-8", "LANG=C"}, russian},
+        {{"LOCPATH=" + locales, "LANG=ru_RU.UTF-8", "LC_ALL=C"}, english},
+        {{"LOCPATH=" + locales, "LANG=C.UTF-8"}, english},
+    };
+    for (const auto& c : cases) {
+        const auto shown = RunProgram({"show", missing}, c.environment);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, c.expected) << c.environment[1];
+    }
+}
+
+// The command line as the program gets it: Qt's debugger options are taken out as they always were,
+// and a program path with a blank in it does not leak into a command's usage line.
+TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
+    const std::string spaced = folder / "a b";
+    ASSERT_EQ(::mkdir(spaced.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(LIRVCTL_BINARY, (spaced + "/lirvctl").c_str()), 0);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string program;
+        std::string expectedStart;
+    } cases[] = {
+        {{"-qmljsdebugger=port:1", "--version"}, LIRVCTL_BINARY, "0\nlirvctl 1.08\n"},
+        {{"--version", "-qmljsdebugger", "port:1"}, LIRVCTL_BINARY, "0\nlirvctl 1.08\n"},
+        {{"--version", "-qmljsdebugger"}, LIRVCTL_BINARY, "2\nlirvctl: Unknown options: q, m, l, j, s"},
+        {{"export", "--help"}, spaced + "/lirvctl", "0\nUsage: lirvctl export [options] FILE\n"},
+        {{"diff", "--help"}, spaced + "/lirvctl", "0\nUsage: lirvctl diff [options] A B\n"},
+    };
+    for (const auto& c : cases) {
+        const auto shown = RunProgram(c.arguments, {}, c.program);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->substr(0, c.expectedStart.size()), c.expectedStart) << c.arguments[0] << *shown;
+    }
 }
 #endif
 
