@@ -1,18 +1,26 @@
-#include "cli/Command.h"
-#include "cli/CommandSupport.h"
+// lirvctl's process: `export` of a file without Qt; every other command line goes to the full program
+// in the commands library, loaded only then, so that QtCore and its libraries are loaded only then.
+#include "cli/FastExport.h"
 
-#include <QTextStream>
-
-#include <clocale>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+using FullProgram = int (*)(int argc, char** argv);
+
+#if defined(_WIN32)
 // The commands write UTF-8; a Windows console shows it as such only with the UTF-8 output code page.
 // The console's own page comes back at exit, so the shell that started lirvctl is left as it was.
 class Utf8Console {
@@ -31,39 +39,80 @@ private:
     UINT previous_;
 };
 
-// Windows' own command line is UTF-16, split as the C runtime would; argv is in the ANSI code page.
-QStringList WideArguments() {
-    QStringList arguments;
+// The words after the program name in UTF-8, from the UTF-16 command line; none when a word is not
+// well-formed UTF-16 (the full program has its own way with such a name).
+std::vector<std::string> Utf8Words() {
+    std::vector<std::string> words;
     int count = 0;
-    if (wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        for (int i = 0; i < count; ++i)
-            arguments << QString::fromWCharArray(words[i]);
-        LocalFree(words);
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return words;
+    for (int i = 1; i < count; ++i) {
+        const int size =
+            WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        if (size <= 0) {
+            words.clear();
+            break;
+        }
+        std::string word(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide[i], -1, word.data(), size, nullptr, nullptr);
+        word.pop_back(); // the terminating zero
+        words.push_back(std::move(word));
     }
-    return arguments;
+    LocalFree(wide);
+    return words;
 }
-} // namespace
+
+// The commands library lies beside the program.
+FullProgram LoadFullProgram() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return nullptr;
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find_last_of(L"\\/") + 1);
+    path += L"lirvctl-commands.dll";
+    const HMODULE library = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library) {
+        std::fprintf(stderr, "lirvctl: cannot load lirvctl-commands.dll (error %lu)\n", GetLastError());
+        return nullptr;
+    }
+    return reinterpret_cast<FullProgram>(reinterpret_cast<void*>(GetProcAddress(library, "LirvctlMain")));
+}
+#else
+// Beside the program in a build, in the package's library folder when installed.
+FullProgram LoadFullProgram() {
+    std::string folder(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", folder.data(), folder.size());
+    folder.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    folder.resize(folder.rfind('/') + 1);
+    void* library = nullptr;
+    for (const std::string& place : {folder, folder + LIRV_COMMANDS_DIR "/"}) {
+        library = dlopen((place + "liblirvctl-commands.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library) break;
+    }
+    if (!library) {
+        std::fprintf(stderr, "lirvctl: %s\n", dlerror());
+        return nullptr;
+    }
+    return reinterpret_cast<FullProgram>(dlsym(library, "LirvctlMain"));
+}
 #endif
 
-// No QCoreApplication: no command needs its event loop or services, and making one costs more than
-// the whole of an export of a configuration.
+} // namespace
+
 int main(int argc, char* argv[]) {
 #if defined(_WIN32)
     const Utf8Console console;
-    (void)argc, (void)argv;
-    const QStringList arguments = WithoutDebuggerArguments(WideArguments());
+    const std::vector<std::string> words = Utf8Words();
 #else
-    // The C library's locale from the environment, as Qt's application object set it: system error
-    // texts in the user's language, and the multibyte conversions hidapi makes of device strings.
-    std::setlocale(LC_ALL, "");
-    // From argv itself, byte for byte: decoding as UTF-8 would change a file name that is not.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << ArgumentFromBytes(argv[i]);
-    arguments = WithoutDebuggerArguments(arguments);
+    const std::vector<std::string> words(argv + 1, argv + argc);
 #endif
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    CommandIo io{out, err};
-    return RunLirvctl(arguments, io);
+    if (const auto exit = ExportWithoutQt(words)) return *exit;
+    const FullProgram full = LoadFullProgram();
+    return full ? full(argc, argv) : 1;
 }

@@ -370,6 +370,41 @@ TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
         EXPECT_EQ(shown->substr(0, c.expectedStart.size()), c.expectedStart) << c.arguments[0] << *shown;
     }
 }
+// The program exports a file without Qt; the full program, which "--" sends it to, prints the same bytes.
+TEST_F(FileIo, TheProgramExportsAsTheFullProgramDoes) {
+    std::string random(5134, '\0');
+    uint32_t state = 15;
+    for (char& c : random)
+        c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+    std::string damaged = DefaultsFile();
+    for (size_t i = 7; i < damaged.size(); i += 97)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+    const std::pair<std::string, std::string> files[] = {
+        {"good.lcfg", DefaultsFile()},
+        {"random.lcfg", random},
+        {"damaged.lcfg", damaged},
+        {"cut\xFF.lcfg", DefaultsFile().substr(0, 3000)},
+        {"empty.lcfg", ""},
+    };
+    for (const auto& [name, bytes] : files) {
+        const std::string path = folder / name;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        const struct {
+            std::vector<std::string> quick, full;
+        } calls[] = {
+            {{"export", path}, {"export", "--", path}},
+            {{"export", path, "--with-secrets"}, {"export", "--with-secrets", "--", path}},
+            {{"export", "--with-secrets", path}, {"export", "--with-secrets", "--", path}},
+        };
+        for (const auto& call : calls) {
+            const auto quick = RunProgram(call.quick);
+            const auto full = RunProgram(call.full);
+            ASSERT_TRUE(quick && full);
+            EXPECT_EQ(quick->substr(0, 3), "0\n{") << name << *quick;
+            EXPECT_EQ(*quick, *full) << name;
+        }
+    }
+}
 #endif
 
 } // namespace
