@@ -9,8 +9,9 @@
 #include <cstdio>
 
 #if defined(_WIN32)
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #define LIRV_ENTRY extern "C" __declspec(dllexport)
 namespace {
 // Windows' own command line is UTF-16, split as the C runtime would; argv is in the ANSI code page.
