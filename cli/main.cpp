@@ -9,8 +9,9 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace {
 // The commands write UTF-8; a Windows console shows it as such only with the UTF-8 output code page.
