@@ -108,8 +108,9 @@ void CheckPieces(const uint8_t* data, size_t size, const DeviceConfig_t& whole) 
     for (const bool repeats : {false, true}) {
         PieceLocator locator(repeats);
         for (size_t at = 0, i = 0; at < size; ++i) {
-            // 1 byte, 7 bytes, or sizes that change with every piece
-            const size_t n = std::min(size - at, pattern % 3 == 0   ? size_t{1}
+            // 1 byte (3 for a large input, which would cost thousands of pieces), 7 bytes, or sizes
+            // that change with every piece
+            const size_t n = std::min(size - at, pattern % 3 == 0   ? (size <= 2048 ? size_t{1} : size_t{3})
                                                  : pattern % 3 == 1 ? size_t{7}
                                                                     : 1 + (i * 37 + pattern) % 97);
             std::memcpy(locator.room(), data + at, n);
