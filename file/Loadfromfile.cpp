@@ -393,16 +393,17 @@ size_t WidestValue() {
 // right before it), and the bytes behind a section's opening tag and behind its trailer as they arrive.
 class Locating {
 public:
-    explicit Locating(bool repeats)
-        : layout(FileLayout()), names(NameTable::Get()), repeats(repeats),
+    // keepValues false: the caller holds the whole file and reads the values there.
+    Locating(bool repeats, bool keepValues)
+        : layout(FileLayout()), names(NameTable::Get()), repeats(repeats), keepValues(keepValues),
           sectionState(layout.sections.size(), Search::Opening),
           entryState(layout.entries.size(), Search::Opening), sectionsLeft(layout.sections.size()),
-          live(names), heads(layout.sections.size()), trailerEnds(layout.sections.size()) {
+          live(names), kept(layout.sections.size()) {
         LocatedFile& found = file.found;
         found.sections.resize(layout.sections.size());
         found.entries.resize(layout.entries.size());
         if (repeats) found.repeated.assign(layout.entries.size(), 0);
-        file.values.resize(ValueOffsets().back());
+        if (keepValues) file.values.resize(ValueOffsets().back());
         file.crsBehindTrailer.assign(layout.sections.size(), 0);
         for (size_t s = 0; s < layout.sections.size(); ++s)
             live.change(sectionName(s), Opening, 1);
@@ -433,11 +434,13 @@ private:
         std::array<uint8_t, N> bytes{};
         size_t got = 0;
         bool wanted = false;
-        void fill(const uint8_t* w, size_t ws, size_t we) {
-            if (!wanted) return;
-            for (; got < N && start + got < we; ++got)
-                bytes[got] = w[start + got - ws];
+        // Takes what the window [ws, we) holds of them (start <= we); true once all are in.
+        bool fill(const uint8_t* w, size_t ws, size_t we) {
+            if (!wanted) return true;
+            const size_t upTo = std::min(N, we - start);
+            if (upTo > got) std::memcpy(bytes.data() + got, w + (start + got - ws), upTo - got), got = upTo;
             wanted = got < N;
+            return !wanted;
         }
     };
 
@@ -449,24 +452,29 @@ private:
             f(static_cast<size_t>(e));
     }
     void fillKept(const uint8_t* w, size_t ws, size_t we) {
-        for (size_t i : waiting)
-            heads[i].fill(w, ws, we), trailerEnds[i].fill(w, ws, we);
-        std::erase_if(waiting, [&](size_t i) { return !heads[i].wanted && !trailerEnds[i].wanted; });
+        if (waiting.empty()) return;
+        std::erase_if(waiting, [&](size_t i) {
+            return kept[i].head.fill(w, ws, we) & kept[i].trailerEnd.fill(w, ws, we);
+        });
     }
 
     const Layout& layout;
     const NameTable& names;
     const bool repeats;
+    const bool keepValues;
     LoadedFile file;
     std::vector<Search> sectionState;
     std::vector<Search> entryState;
     size_t sectionsLeft; // without their trailer
     LiveTags live;
     ScanPosition position;
-    bool stopped = false;             // every section has its trailer: nothing further can change
-    std::vector<Kept<6>> heads;       // behind a section's opening tag: an entry's opening right there
-    std::vector<Kept<2>> trailerEnds; // behind its trailer: CR bytes
-    std::vector<size_t> waiting;      // sections with kept bytes yet to arrive
+    bool stopped = false; // every section has its trailer: nothing further can change
+    struct SectionBytes {
+        Kept<6> head;       // behind a section's opening tag: an entry's opening right there
+        Kept<2> trailerEnd; // behind its trailer: CR bytes
+    };
+    std::vector<SectionBytes> kept;
+    std::vector<size_t> waiting; // sections with kept bytes yet to arrive, a few at the end of a window
 };
 
 void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
@@ -502,7 +510,7 @@ void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
                     r.length = pos - r.start;
                     r.closed = true;
                     // Only a value of its width is read: it stands right before this tag.
-                    if (r.length == layout.entries[ei].entry->width)
+                    if (keepValues && r.length == layout.entries[ei].entry->width)
                         std::memcpy(file.values.data() + ValueOffsets()[ei], b + (r.start - ws), r.length);
                     entryState[ei] = repeats ? Search::Again : Search::Done;
                     live.change(entryTag(ei), Closing, -1);
@@ -529,8 +537,8 @@ void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
                 live.change(sectionName(i), Opening, -1);
                 live.change(sectionName(i), Closing, 1);
                 forEntriesOf(i, [&](size_t e) { live.change(entryTag(e), Opening, 1); });
-                heads[i].start = r.start, heads[i].wanted = true;
-                waiting.push_back(i);
+                kept[i].head.start = r.start, kept[i].head.wanted = true;
+                if (!kept[i].head.fill(b, ws, we)) waiting.push_back(i);
             } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
                 r.length = pos - r.start;
                 r.closed = true;
@@ -542,8 +550,8 @@ void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
                         live.change(entryTag(e), Opening, -1);
                     if (entryState[e] == Search::Closing) live.change(entryTag(e), Closing, -1);
                 });
-                trailerEnds[i].start = pos + 7, trailerEnds[i].wanted = true;
-                waiting.push_back(i);
+                kept[i].trailerEnd.start = pos + 7, kept[i].trailerEnd.wanted = true;
+                if (!kept[i].trailerEnd.fill(b, ws, we)) waiting.push_back(i);
             }
         }
         return sectionsLeft != 0;
@@ -572,7 +580,7 @@ void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
 
 LoadedFile Locating::finish(size_t L) {
     if (L < 7) { // no tag fits
-        Locating none(repeats);
+        Locating none(repeats, keepValues);
         none.file.size = L;
         return std::move(none.file);
     }
@@ -581,12 +589,12 @@ LoadedFile Locating::finish(size_t L) {
     // A section without its trailer has the range (start, 0): an entry counts there only if its
     // opening tag stands right at the start, and then it has no closing tag.
     for (size_t i = 0; i < layout.sections.size(); ++i) {
-        const Kept<2>& behind = trailerEnds[i];
+        const Kept<2>& behind = kept[i].trailerEnd;
         for (size_t cr = 0; cr < behind.got && behind.bytes[cr] == 0x0D; ++cr)
             ++file.crsBehindTrailer[i];
         if (sectionState[i] != Search::Closing) continue;
         const size_t start = found.sections[i].start;
-        const Kept<6>& head = heads[i];
+        const Kept<6>& head = kept[i].head;
         forEntriesOf(i, [&](size_t e) {
             found.entries[e] = {};
             if (repeats) found.repeated[e] = 0;
@@ -603,13 +611,15 @@ LoadedFile Locating::finish(size_t L) {
 } // namespace
 
 LoadedFile LocateAndKeep(const uint8_t* buffer, size_t L, bool repeats) {
-    Locating locating(repeats);
+    Locating locating(repeats, true);
     if (L >= 7) locating.scan(buffer, 0, L, true);
     return locating.finish(L);
 }
 
 LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
-    return LocateAndKeep(b, L, repeats).found;
+    Locating locating(repeats, false);
+    if (L >= 7) locating.scan(b, 0, L, true);
+    return locating.finish(L).found;
 }
 
 const uint8_t* LoadedFile::value(size_t entry) const {
@@ -623,7 +633,7 @@ const uint8_t* LoadedFile::value(size_t entry) const {
 constexpr size_t CarryRoom = 512;
 
 struct PieceLocator::State {
-    explicit State(bool repeats) : locating(repeats), buffer(CarryRoom + PieceBytes) {}
+    explicit State(bool repeats) : locating(repeats, true), buffer(CarryRoom + PieceBytes) {}
     Locating locating;
     std::vector<uint8_t> buffer;
     size_t carried = 0; // bytes of the file kept just before room()
