@@ -1,6 +1,6 @@
 #include "cli/CommandSupport.h"
 
-#include "file/Loadfromfile.h"
+#include "file/LoadFile.h"
 
 #include <QLocale>
 
@@ -72,21 +72,6 @@ QString ArgumentFromBytes(const char* bytes) {
     return argument;
 }
 
-QStringList WithoutDebuggerArguments(const QStringList& arguments) {
-    QStringList kept;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const QStringView option = a.startsWith(QLatin1String("--")) ? QStringView(a).mid(1) : QStringView(a);
-        if (i > 0 && option.startsWith(QLatin1String("-qmljsdebugger="))) continue;
-        if (i > 0 && option == QLatin1String("-qmljsdebugger") && i + 1 < arguments.size()) {
-            ++i; // its value
-            continue;
-        }
-        kept << a;
-    }
-    return kept;
-}
-
 FilePath PathArgument(const QString& argument) {
     std::string bytes;
     bytes.reserve(static_cast<size_t>(argument.size()));
@@ -141,37 +126,18 @@ std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& co
     return Delivered(ReadStandardInput(), command, io);
 }
 
-namespace {
-
-// Each piece read goes into the locator's own memory and is located while it is in the cache.
-class LocatorSink : public PieceSink {
-public:
-    explicit LocatorSink(PieceLocator& locator) : locator_(locator) {}
-    std::span<uint8_t> room() override { return {locator_.room(), PieceLocator::PieceBytes}; }
-    void took(size_t n) override { locator_.took(n); }
-
-private:
-    PieceLocator& locator_;
-};
-
-} // namespace
-
 std::optional<LoadedFile> LocateInputFile(const QString& path, bool repeats, const QString& command,
                                           CommandIo& io) {
-    PieceLocator locator(repeats);
-    LocatorSink sink(locator);
-    if (const std::string error = ReadInputFileInPieces(PathArgument(path), sink); !error.empty()) {
-        ReportError(io, command, QString::fromStdString(error));
-        return std::nullopt;
-    }
-    return locator.finish();
+    std::string error;
+    auto file = LocateFile(PathArgument(path), repeats, error);
+    if (!file) ReportError(io, command, QString::fromStdString(error));
+    return file;
 }
 
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
-    const auto file = LocateInputFile(path, false, command, io);
-    if (!file) return std::nullopt;
-    DeviceConfig_t cfg = ProgramStartConfig();
-    Parse(*file, cfg);
+    std::string error;
+    auto cfg = LoadConfig(PathArgument(path), error);
+    if (!cfg) ReportError(io, command, QString::fromStdString(error));
     return cfg;
 }
 

@@ -41,10 +41,6 @@ void ReportError(CommandIo& io, const QString& command, const QString& message);
 // becomes U+DC80 ... U+DCFF, so that a file name comes back from PathArgument byte for byte.
 QString ArgumentFromBytes(const char* bytes);
 
-// The arguments without Qt's QML debugger options ("-qmljsdebugger=..." and "-qmljsdebugger VALUE",
-// also with two dashes), which Qt's application object took out before lirvctl saw the command line.
-QStringList WithoutDebuggerArguments(const QStringList& arguments);
-
 // The file name an argument stands for: the bytes ArgumentFromBytes was given.
 FilePath PathArgument(const QString& argument);
 

@@ -35,7 +35,7 @@ QStringList WideArguments() {
 LIRV_ENTRY int LirvctlMain(int argc, char** argv) {
 #if defined(_WIN32)
     (void)argc, (void)argv;
-    const QStringList arguments = WithoutDebuggerArguments(WideArguments());
+    const QStringList arguments = WideArguments();
 #else
     // The C library's locale from the environment, as Qt's application object set it: system error
     // texts in the user's language, and the multibyte conversions hidapi makes of device strings.
@@ -44,7 +44,6 @@ LIRV_ENTRY int LirvctlMain(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << ArgumentFromBytes(argv[i]);
-    arguments = WithoutDebuggerArguments(arguments);
 #endif
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,8 +1,7 @@
 #include "cli/FastExport.h"
 
 #include "cli/RecordJson.h"
-#include "file/FileAccess.h"
-#include "file/Loadfromfile.h"
+#include "file/LoadFile.h"
 
 #include <cstdio>
 
@@ -37,11 +36,10 @@ std::optional<int> ExportWithoutQt(const std::vector<std::string>& arguments) {
     if (!file) return std::nullopt;
 
     // A file that cannot be read is reported by the full program, in its words.
-    const ReadOutcome read = ReadInputFile(FilePath(*file));
-    if (!read.bytes) return std::nullopt;
-    DeviceConfig_t cfg = ProgramStartConfig();
-    Parse(read.bytes->data(), read.bytes->size(), cfg);
-    const std::string json = RecordToJson(cfg, withSecrets);
+    std::string error;
+    const auto cfg = LoadConfig(FilePath(*file), error);
+    if (!cfg) return std::nullopt;
+    const std::string json = RecordToJson(*cfg, withSecrets);
     if (!WellFormedUtf8(json)) return std::nullopt;
     // As the full program does: a failed write does not change the exit status.
     std::fwrite(json.data(), 1, json.size(), stdout);

@@ -1,4 +1,3 @@
-#include "cli/CommandSupport.h"
 #include "cli/Presentation.h"
 #include "cli/RecordJson.h"
 #include "convert/Window_table.h"
@@ -312,27 +311,6 @@ TEST(Presentation, EveryControlOfTheWindowTableIsShown) {
         EXPECT_EQ(shown[name], times);
         EXPECT_EQ(tabOf[name], row.tab);
     }
-}
-
-// Qt's QML debugger options never reach a command: "-qmljsdebugger=..." (one or two dashes) alone, and
-// "-qmljsdebugger" with the argument after it; the program's own name is never looked at.
-TEST(Arguments, DebuggerOptionsAreTakenOut) {
-    const struct {
-        QStringList given;
-        QStringList kept;
-    } cases[] = {
-        {{"lirvctl", "-qmljsdebugger=port:1", "--version"}, {"lirvctl", "--version"}},
-        {{"lirvctl", "--version", "--qmljsdebugger="}, {"lirvctl", "--version"}},
-        {{"lirvctl", "-qmljsdebugger", "port:1", "export", "a"}, {"lirvctl", "export", "a"}},
-        {{"lirvctl", "--qmljsdebugger", "x"}, {"lirvctl"}},
-        {{"lirvctl", "export", "-qmljsdebugger"}, {"lirvctl", "export", "-qmljsdebugger"}},
-        {{"lirvctl", "---qmljsdebugger=1", "-qmljsdebuggerx=1"},
-         {"lirvctl", "---qmljsdebugger=1", "-qmljsdebuggerx=1"}},
-        {{"-qmljsdebugger=1", "new"}, {"-qmljsdebugger=1", "new"}},
-        {{"lirvctl", "--", "-", "qmljsdebugger=1"}, {"lirvctl", "--", "-", "qmljsdebugger=1"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(WithoutDebuggerArguments(c.given), c.kept) << c.given.join(u' ').toStdString();
 }
 
 } // namespace

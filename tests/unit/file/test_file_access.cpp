@@ -2,11 +2,14 @@
 // POSIX file types, owners and modes; Windows has its own cases in test_file_access_windows.cpp.
 #if !defined(_WIN32)
 #include "file/FileAccess.h"
+#include "file/LoadFile.h"
+#include "file/Savetofile.h"
 
 #include "FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -313,6 +316,51 @@ TEST_F(ReadPath, StandardInputFromAPipeIsReadToItsEnd) {
     });
     ASSERT_TRUE(report);
     EXPECT_EQ(*report, "same");
+}
+
+// The one load of a file that every lirvctl command makes, with Qt or without: the record of Parse over
+// the file read whole, and the read's own refusal, for real files that span pieces and cut tags apart.
+TEST_F(ReadPath, LoadConfigGivesWhatParseOfTheWholeFileGives) {
+    DeviceConfig_t changed = ProgramStartConfig();
+    SetDefaults(changed);
+    changed.BOTx[3].ordo = 1;
+    changed.BMQT.mqpt = 1883 + 7;
+    const std::vector<uint8_t> bytes = Savetofile(changed);
+    const std::string file(bytes.begin(), bytes.end());
+    std::mt19937 random(15);
+    std::string noise(300 << 10, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    // The first tag ends 3 bytes into the second piece.
+    const std::string cut = std::string((128 << 10) - 3, 'x') + file;
+    const struct {
+        std::string name;
+        std::optional<std::string> contents; // none: nothing is made under the name
+    } cases[] = {
+        {"saved.lcfg", file}, {"cut.lcfg", cut}, {"noise.lcfg", noise},
+        {"empty.lcfg", ""},   {"none.lcfg", {}}, {"name\xFF.lcfg", file},
+    };
+    for (const auto& c : cases) {
+        if (c.contents) {
+            ASSERT_TRUE(WriteBytes(folder / c.name, *c.contents));
+        }
+        const ReadOutcome read = ReadInputFile(FilePath(folder / c.name));
+        std::string error;
+        const auto loaded = LoadConfig(FilePath(folder / c.name), error);
+        ASSERT_EQ(loaded.has_value(), read.bytes.has_value()) << c.name << error;
+        EXPECT_EQ(error, read.error) << c.name;
+        if (!loaded) continue;
+        DeviceConfig_t whole = ProgramStartConfig();
+        Parse(read.bytes->data(), read.bytes->size(), whole);
+        EXPECT_EQ(std::memcmp(&*loaded, &whole, sizeof whole), 0) << c.name;
+    }
+    // The saved record itself comes back, not only the defaults.
+    std::string error;
+    const auto saved = LoadConfig(FilePath(folder / "saved.lcfg"), error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(std::memcmp(&*saved, &changed, sizeof changed), 0);
+    EXPECT_FALSE(LoadConfig(FilePath(folder.path()), error));
+    EXPECT_EQ(error, ReadInputFile(FilePath(folder.path())).error);
 }
 
 class WritePath : public testing::Test {
