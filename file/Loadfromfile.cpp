@@ -454,7 +454,8 @@ private:
     void fillKept(const uint8_t* w, size_t ws, size_t we) {
         if (waiting.empty()) return;
         std::erase_if(waiting, [&](size_t i) {
-            return kept[i].head.fill(w, ws, we) & kept[i].trailerEnd.fill(w, ws, we);
+            const bool head = kept[i].head.fill(w, ws, we), trailerEnd = kept[i].trailerEnd.fill(w, ws, we);
+            return head && trailerEnd;
         });
     }
 
