@@ -89,7 +89,13 @@ FullProgram LoadFullProgram() {
 FullProgram LoadFullProgram() {
     std::string folder(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", folder.data(), folder.size());
-    folder.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    // Without its own path the program looks nowhere else: a bare or relative name would let the
+    // search path or the working folder choose the library.
+    if (length <= 0 || static_cast<size_t>(length) >= folder.size()) {
+        std::fprintf(stderr, "lirvctl: cannot find its own path, so not its commands library\n");
+        return nullptr;
+    }
+    folder.resize(static_cast<size_t>(length));
     folder.resize(folder.rfind('/') + 1);
     void* library = nullptr;
     for (const std::string& place : {folder, folder + LIRV_COMMANDS_DIR "/"}) {
