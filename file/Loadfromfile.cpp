@@ -183,23 +183,27 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     for (size_t j = 0; j < Ways; ++j)
         low[j] = LIRV_TABLE32(filter.low[j]), high[j] = LIRV_TABLE32(filter.high[j]);
 #undef LIRV_TABLE32
-    const size_t base = p;
-    size_t n = 0;
-    for (; p + 32 <= stop; p += 32) {
-        const __m256i x5 = LIRV_LOAD32(p - 5);
-        const __m256i shape =
-            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),
-                                             _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(p - 6), open),
-                                                              _mm256_cmpeq_epi8(x5, slash))),
-                             _mm256_cmpeq_epi8(LIRV_LOAD32(p), close));
-        if (_mm256_testz_si256(shape, shape)) continue;
-        const __m256i n0 = LIRV_LOAD32(p - 4), n1 = LIRV_LOAD32(p - 3), n2 = LIRV_LOAD32(p - 2),
-                      n3 = LIRV_LOAD32(p - 1);
-        const __m256i t = _mm256_xor_si256(n1, n3);
-        const __m256i bucket = _mm256_xor_si256(t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(n0, n2)));
-        const __m256i check = _mm256_xor_si256(
-            _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(n0, n2), n3), _mm256_shuffle_epi8(s2, t)), x5);
-        // The low tables answer for buckets whose bit 7 is clear, the high ones for the others.
+// The tag shapes of the block at q, then each byte's bucket and check, as if a tag ended there.
+#define LIRV_SHAPE32(q, x5, shape)                                                                           \
+    const __m256i x5 = LIRV_LOAD32((q)-5);                                                                   \
+    const __m256i shape =                                                                                    \
+        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),                                        \
+                                         _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32((q)-6), open),       \
+                                                          _mm256_cmpeq_epi8(x5, slash))),                    \
+                         _mm256_cmpeq_epi8(LIRV_LOAD32(q), close))
+#define LIRV_HASH32(q, x5, bucket, check)                                                                    \
+    const __m256i bucket##n0 = LIRV_LOAD32((q)-4), bucket##n2 = LIRV_LOAD32((q)-2),                          \
+                  bucket##n3 = LIRV_LOAD32((q)-1);                                                           \
+    const __m256i bucket##t = _mm256_xor_si256(LIRV_LOAD32((q)-3), bucket##n3);                              \
+    const __m256i bucket =                                                                                   \
+        _mm256_xor_si256(bucket##t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(bucket##n0, bucket##n2)));      \
+    const __m256i check = _mm256_xor_si256(                                                                  \
+        _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(bucket##n0, bucket##n2), bucket##n3),                \
+                        _mm256_shuffle_epi8(s2, bucket##t)),                                                 \
+        x5)
+    // Each byte's check byte is in one of its bucket's ways; the low tables answer for buckets whose
+    // bit 7 is clear, the high ones for the others.
+    const auto search = [&](__m256i bucket, __m256i check) __attribute__((target("avx2"))) {
         const __m256i upper = _mm256_xor_si256(bucket, top);
         __m256i found = _mm256_setzero_si256();
         for (size_t j = 0; j < Ways; ++j)
@@ -207,9 +211,46 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
                 _mm256_or_si256(found, _mm256_cmpeq_epi8(_mm256_or_si256(_mm256_shuffle_epi8(low[j], bucket),
                                                                          _mm256_shuffle_epi8(high[j], upper)),
                                                          check));
-        n = Flatten(at, n, static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(found, shape))),
+        return found;
+    };
+    const __m256i ones = _mm256_set1_epi8(1);
+    const size_t base = p;
+    size_t n = 0;
+    // Two blocks per search: a byte pair holds one tag end (two only where one tag's name ends in
+    // "]", and such a pair is let through), so each pair's bucket and check fit in one byte.
+    for (; p + 64 <= stop; p += 64) {
+        LIRV_SHAPE32(p, x5a, shapeA);
+        LIRV_SHAPE32(p + 32, x5b, shapeB);
+        if (_mm256_testz_si256(_mm256_or_si256(shapeA, shapeB), _mm256_or_si256(shapeA, shapeB))) continue;
+        LIRV_HASH32(p, x5a, bucketA, checkA);
+        LIRV_HASH32(p + 32, x5b, bucketB, checkB);
+        const auto pairs = [&](__m256i a, __m256i b) __attribute__((target("avx2"))) {
+            return _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(a, shapeA), ones),
+                                       _mm256_maddubs_epi16(_mm256_and_si256(b, shapeB), ones));
+        };
+        const __m256i both = _mm256_packus_epi16(_mm256_and_si256(shapeA, _mm256_srli_epi16(shapeA, 8)),
+                                                 _mm256_and_si256(shapeB, _mm256_srli_epi16(shapeB, 8)));
+        const __m256i found = _mm256_or_si256(search(pairs(bucketA, bucketB), pairs(checkA, checkB)), both);
+        n = Flatten(at, n,
+                    static_cast<uint32_t>(
+                        _mm256_movemask_epi8(_mm256_and_si256(_mm256_unpacklo_epi8(found, found), shapeA))),
                     static_cast<uint32_t>(p - base));
+        n = Flatten(at, n,
+                    static_cast<uint32_t>(
+                        _mm256_movemask_epi8(_mm256_and_si256(_mm256_unpackhi_epi8(found, found), shapeB))),
+                    static_cast<uint32_t>(p + 32 - base));
     }
+    for (; p + 32 <= stop; p += 32) {
+        LIRV_SHAPE32(p, x5, shape);
+        if (_mm256_testz_si256(shape, shape)) continue;
+        LIRV_HASH32(p, x5, bucket, check);
+        n = Flatten(
+            at, n,
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(search(bucket, check), shape))),
+            static_cast<uint32_t>(p - base));
+    }
+#undef LIRV_SHAPE32
+#undef LIRV_HASH32
     return n;
 }
 
