@@ -216,8 +216,9 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     const __m256i ones = _mm256_set1_epi8(1);
     const size_t base = p;
     size_t n = 0;
-    // Two blocks per search: a byte pair holds one tag end (two only where one tag's name ends in
-    // "]", and such a pair is let through), so each pair's bucket and check fit in one byte.
+    // Two blocks per search: each byte pair's bucket and check go in one byte. A pair can hold two tag
+    // ends only where the name of the second ends in the first's "]" and the first's begins with the
+    // second's "[" or "/", so neither is a known name and the mixed byte may say what it likes.
     for (; p + 64 <= stop; p += 64) {
         LIRV_SHAPE32(p, x5a, shapeA);
         LIRV_SHAPE32(p + 32, x5b, shapeB);
@@ -228,9 +229,7 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
             return _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(a, shapeA), ones),
                                        _mm256_maddubs_epi16(_mm256_and_si256(b, shapeB), ones));
         };
-        const __m256i both = _mm256_packus_epi16(_mm256_and_si256(shapeA, _mm256_srli_epi16(shapeA, 8)),
-                                                 _mm256_and_si256(shapeB, _mm256_srli_epi16(shapeB, 8)));
-        const __m256i found = _mm256_or_si256(search(pairs(bucketA, bucketB), pairs(checkA, checkB)), both);
+        const __m256i found = search(pairs(bucketA, bucketB), pairs(checkA, checkB));
         n = Flatten(at, n,
                     static_cast<uint32_t>(
                         _mm256_movemask_epi8(_mm256_and_si256(_mm256_unpacklo_epi8(found, found), shapeA))),
