@@ -216,28 +216,46 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     const __m256i ones = _mm256_set1_epi8(1);
     const size_t base = p;
     size_t n = 0;
-    // Two blocks per search: each byte pair's bucket and check go in one byte. A pair can hold two tag
-    // ends only where the name of the second ends in the first's "]" and the first's begins with the
-    // second's "[" or "/", so neither is a known name and the mixed byte may say what it likes.
-    for (; p + 64 <= stop; p += 64) {
+    // Four blocks per search: each four bytes' bucket and check go in one byte. Tag ends of known names
+    // stand six bytes apart at least (a name's bytes are letters and digits, never the other tag's
+    // "[", "/" or "]"), so four bytes with two tag ends hold no known name, and their mixed byte may say
+    // what it likes.
+    const __m256i ones16 = _mm256_set1_epi16(1);
+    const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0, 0, 0, 0, 1, 1,
+                                             1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i four = _mm256_set1_epi8(4);
+    for (; p + 128 <= stop; p += 128) {
         LIRV_SHAPE32(p, x5a, shapeA);
         LIRV_SHAPE32(p + 32, x5b, shapeB);
-        if (_mm256_testz_si256(_mm256_or_si256(shapeA, shapeB), _mm256_or_si256(shapeA, shapeB))) continue;
+        LIRV_SHAPE32(p + 64, x5c, shapeC);
+        LIRV_SHAPE32(p + 96, x5d, shapeD);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(shapeA, shapeB), _mm256_or_si256(shapeC, shapeD));
+        if (_mm256_testz_si256(any, any)) continue;
         LIRV_HASH32(p, x5a, bucketA, checkA);
         LIRV_HASH32(p + 32, x5b, bucketB, checkB);
-        const auto pairs = [&](__m256i a, __m256i b) __attribute__((target("avx2"))) {
-            return _mm256_packus_epi16(_mm256_maddubs_epi16(_mm256_and_si256(a, shapeA), ones),
-                                       _mm256_maddubs_epi16(_mm256_and_si256(b, shapeB), ones));
+        LIRV_HASH32(p + 64, x5c, bucketC, checkC);
+        LIRV_HASH32(p + 96, x5d, bucketD, checkD);
+        // Each four bytes' sum as one dword, then the four blocks' dwords as bytes: by lane, the first
+        // four bytes are block A's, then B's, C's and D's.
+        const auto quads = [&](__m256i x, __m256i shape) __attribute__((target("avx2"))) {
+            return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_and_si256(x, shape), ones), ones16);
         };
-        const __m256i found = search(pairs(bucketA, bucketB), pairs(checkA, checkB));
-        n = Flatten(at, n,
-                    static_cast<uint32_t>(
-                        _mm256_movemask_epi8(_mm256_and_si256(_mm256_unpacklo_epi8(found, found), shapeA))),
-                    static_cast<uint32_t>(p - base));
-        n = Flatten(at, n,
-                    static_cast<uint32_t>(
-                        _mm256_movemask_epi8(_mm256_and_si256(_mm256_unpackhi_epi8(found, found), shapeB))),
-                    static_cast<uint32_t>(p + 32 - base));
+        const auto packed = [&](__m256i a, __m256i b, __m256i c, __m256i d) __attribute__((target("avx2"))) {
+            return _mm256_packus_epi16(_mm256_packus_epi32(quads(a, shapeA), quads(b, shapeB)),
+                                       _mm256_packus_epi32(quads(c, shapeC), quads(d, shapeD)));
+        };
+        const __m256i found =
+            search(packed(bucketA, bucketB, bucketC, bucketD), packed(checkA, checkB, checkC, checkD));
+        const __m256i spread1 = _mm256_add_epi8(spread0, four), spread2 = _mm256_add_epi8(spread1, four),
+                      spread3 = _mm256_add_epi8(spread2, four);
+        const auto hits = [&](__m256i spread, __m256i shape) __attribute__((target("avx2"))) {
+            return static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(_mm256_shuffle_epi8(found, spread), shape)));
+        };
+        n = Flatten(at, n, hits(spread0, shapeA), static_cast<uint32_t>(p - base));
+        n = Flatten(at, n, hits(spread1, shapeB), static_cast<uint32_t>(p + 32 - base));
+        n = Flatten(at, n, hits(spread2, shapeC), static_cast<uint32_t>(p + 64 - base));
+        n = Flatten(at, n, hits(spread3, shapeD), static_cast<uint32_t>(p + 96 - base));
     }
     for (; p + 32 <= stop; p += 32) {
         LIRV_SHAPE32(p, x5, shape);
