@@ -73,8 +73,8 @@ struct LeadSets {
 
 // The (name, kind) pairs that can still count, as up to MaxWays check bytes per bucket, for the block
 // search to leave out every other tag once runs of tags that count no more have been seen: near-miss
-// names and names done with cost no listing then. Built again only when the set has changed since,
-// and used only after Engage tags have been listed without it since that change, so that a file whose
+// names and names no longer looked for then cost no listing. Built again only when the set has changed,
+// and used only once Engage tags have been listed without it since that change, so that a file whose
 // tags mostly count (any written file) never pays for building it.
 struct TagFilter {
     static constexpr size_t Buckets = 32, MaxWays = 8, Engage = 256;

@@ -9,8 +9,8 @@
 // check byte, in a few byte operations that the block search does on every byte at once: t = n1 ^ n3,
 // u = n0 ^ n2, bucket from t ^ S1[u] (bits 0-3 and 7), check (n0 + n2 + n3 + S2[t]) ^ kind, where S[v]
 // is 0 for v of 0x80 and above and S[v % 16] below, as the byte shuffle does. The tables were picked
-// for the known names: none of the 32 buckets holds more than six, and a name with its last byte
-// changed by one bit shares bucket and check with none.
+// for the known names: those of one kind need no more than six check bytes in any bucket, and no name
+// with its last byte changed by one bit shares bucket and check with a known name of either kind.
 constexpr std::array<uint8_t, 16> FilterS1 = {0xba, 0x2c, 0x46, 0x95, 0x07, 0x20, 0xac, 0x18,
                                               0x53, 0x17, 0xeb, 0x41, 0xfb, 0xd3, 0x43, 0x96};
 constexpr std::array<uint8_t, 16> FilterS2 = {0x95, 0xcc, 0xbb, 0x58, 0x86, 0x07, 0x3c, 0xf0,
