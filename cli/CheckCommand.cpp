@@ -21,9 +21,9 @@ int RunCheck(const QStringList& arguments, CommandIo& io) {
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const QString path = command.positionals().first();
-    const auto bytes = ReadInputBytes(path, QStringLiteral("check"), io);
-    if (!bytes) return ExitUnreadable;
-    const std::vector<std::string> findings = CheckConfigBytes(bytes->data(), bytes->size());
+    const auto file = LocateInputFile(path, true, QStringLiteral("check"), io);
+    if (!file) return ExitUnreadable;
+    const std::vector<std::string> findings = CheckLoadedFile(*file);
     for (const std::string& finding : findings)
         io.out << QString::fromStdString(finding) << "\n";
     if (findings.empty()) io.out << Shown(PathArgument(path)) << ": loads unchanged\n";

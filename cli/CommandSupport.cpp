@@ -125,18 +125,37 @@ std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& co
     return Delivered(ReadStandardInput(), command, io);
 }
 
-std::optional<InputBytes> ReadInputBytes(const QString& path, const QString& command, CommandIo& io) {
-    ReadOutcome read = ReadInputFile(PathArgument(path));
-    if (!read.bytes) ReportError(io, command, QString::fromStdString(read.error));
-    return std::move(read.bytes);
+namespace {
+
+// Each piece read goes into the locator's own memory and is located while it is in the cache.
+class LocatorSink : public PieceSink {
+public:
+    explicit LocatorSink(PieceLocator& locator) : locator_(locator) {}
+    std::span<uint8_t> room() override { return {locator_.room(), PieceLocator::PieceBytes}; }
+    void took(size_t n) override { locator_.took(n); }
+
+private:
+    PieceLocator& locator_;
+};
+
+} // namespace
+
+std::optional<LoadedFile> LocateInputFile(const QString& path, bool repeats, const QString& command,
+                                          CommandIo& io) {
+    PieceLocator locator(repeats);
+    LocatorSink sink(locator);
+    if (const std::string error = ReadInputFileInPieces(PathArgument(path), sink); !error.empty()) {
+        ReportError(io, command, QString::fromStdString(error));
+        return std::nullopt;
+    }
+    return locator.finish();
 }
 
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
-    // Parsed where it was read: a copy into a QByteArray would cost as much as the read itself.
-    const auto bytes = ReadInputBytes(path, command, io);
-    if (!bytes) return std::nullopt;
+    const auto file = LocateInputFile(path, false, command, io);
+    if (!file) return std::nullopt;
     DeviceConfig_t cfg = ProgramStartConfig();
-    Parse(bytes->data(), bytes->size(), cfg);
+    Parse(*file, cfg);
     return cfg;
 }
 

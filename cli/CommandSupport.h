@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "file/FileAccess.h"
+#include "file/Loadfromfile.h"
 #include "model/Def_global.h"
 
 #include <QByteArray>
@@ -52,11 +53,13 @@ QString Printable(const QString& text);
 // The whole file (at most MaxInputBytes, a regular file only), or nullopt with the reason reported.
 std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io);
 
-// The same bytes where they were read, for a command that only looks at them: no copy.
-std::optional<InputBytes> ReadInputBytes(const QString& path, const QString& command, CommandIo& io);
-
 // The same, with "-" (or an empty path) standing for the standard input.
 std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io);
+
+// A file read in small pieces and located on the way, holding only what Parse reads (with repeats
+// for check), or nullopt with the reason reported.
+std::optional<LoadedFile> LocateInputFile(const QString& path, bool repeats, const QString& command,
+                                          CommandIo& io);
 
 // Loads a file as the window's Open does: from program start, SetDefaults, then every accepted entry.
 std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io);

@@ -26,8 +26,7 @@ std::string EntryName(const EntryInstance& e) {
 
 class Finder : public LoadObserver {
 public:
-    Finder(const uint8_t* bytes, const LocatedFile& found, const DeviceConfig_t& cfg)
-        : bytes_(bytes), found_(found), cfg_(cfg) {}
+    Finder(const LoadedFile& file, const DeviceConfig_t& cfg) : file_(file), cfg_(cfg) {}
 
     std::vector<std::string> findings;
     // Lines whose end needs the record as it stands after the load.
@@ -91,11 +90,9 @@ private:
         });
     }
 
-    // The value bytes of a taken entry, where the reader found them.
+    // The value bytes of a taken entry, as the reader found them.
     const uint8_t* rawValue(const EntryInstance& e) const {
-        const LocatedRange& v = found_.entries[static_cast<size_t>(&e - FileLayout().entries.data())];
-        if (v.start == 0 || v.length != e.entry->width) return nullptr;
-        return bytes_ + v.start;
+        return file_.value(static_cast<size_t>(&e - FileLayout().entries.data()));
     }
 
     // Only the first byte of such an entry is read, so any other byte of it is dropped.
@@ -124,8 +121,7 @@ private:
                            " (bytes below 0x20 become blanks)");
     }
 
-    const uint8_t* bytes_;
-    const LocatedFile& found_;
+    const LoadedFile& file_;
     const DeviceConfig_t& cfg_;
     std::set<size_t> silenced_;
     std::set<const EntryInstance*> taken_;
@@ -147,12 +143,15 @@ void FindRepeatedEntries(const LocatedFile& found, std::vector<std::string>& fin
 } // namespace
 
 std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length) {
+    return CheckLoadedFile(LocateAndKeep(bytes, length, true));
+}
+
+std::vector<std::string> CheckLoadedFile(const LoadedFile& file) {
     DeviceConfig_t cfg = ProgramStartConfig();
-    const LocatedFile found = LocateAll(bytes, length, true);
-    Finder finder(bytes, found, cfg);
-    Parse(bytes, length, found, cfg, &finder);
+    Finder finder(file, cfg);
+    Parse(file, cfg, &finder);
     for (const auto& [index, complete] : finder.completions)
         finder.findings[index] += complete();
-    FindRepeatedEntries(found, finder.findings);
+    FindRepeatedEntries(file.found, finder.findings);
     return finder.findings;
 }

@@ -1,6 +1,8 @@
 // What the loader would make of a configuration file, finding by finding.
 #pragma once
 
+#include "file/Loadfromfile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,3 +14,6 @@
 // dropped, bytes outside every section, and entries given twice in a section (the later one is
 // dropped). Empty: the file loads unchanged.
 std::vector<std::string> CheckConfigBytes(const uint8_t* bytes, size_t length);
+
+// The same for a file located with repeats (PieceLocator(true), LocateAndKeep(..., true)).
+std::vector<std::string> CheckLoadedFile(const LoadedFile& file);

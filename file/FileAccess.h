@@ -78,6 +78,22 @@ struct ReadOutcome {
 // and without reading from it.
 ReadOutcome ReadInputFile(const FilePath& path);
 
+// Where a file read in pieces goes: each piece is read into room() and then handed on with took().
+class PieceSink {
+public:
+    virtual std::span<uint8_t> room() = 0;
+    virtual void took(size_t n) = 0; // the first n bytes of room() are the file's next bytes
+
+protected:
+    ~PieceSink() = default;
+};
+
+// ReadInputFile's checks, refusals and messages, with the bytes handed to `sink` in pieces instead
+// of held whole, so that memory and cache stay small whatever the file's size. Empty when the file
+// was read to its end; otherwise the one line ReadInputFile would give, and what the sink took is
+// to be dropped.
+std::string ReadInputFileInPieces(const FilePath& path, PieceSink& sink);
+
 // The standard input, whatever it is, up to MaxInputBytes.
 ReadOutcome ReadStandardInput();
 

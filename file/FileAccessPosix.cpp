@@ -29,6 +29,10 @@ public:
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -43,9 +47,9 @@ private:
     int fd_;
 };
 
-// A read of a file descriptor for ReadUpToCap; an interrupted read is tried again.
-ReadError ReadDescriptor(int fd, size_t expected, InputBytes& bytes, int& error) {
-    return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
+// A read of a file descriptor for the read loops; an interrupted read is tried again.
+auto ReadCall(int fd, int& error) {
+    return [fd, &error](uint8_t* destination, size_t count) -> std::ptrdiff_t {
         for (;;) {
             const ssize_t got = ::read(fd, destination, count);
             if (got >= 0) return got;
@@ -53,7 +57,11 @@ ReadError ReadDescriptor(int fd, size_t expected, InputBytes& bytes, int& error)
             error = errno;
             return ReadFailed;
         }
-    });
+    };
+}
+
+ReadError ReadDescriptor(int fd, size_t expected, InputBytes& bytes, int& error) {
+    return ReadUpToCap(expected, bytes, ReadCall(fd, error));
 }
 
 bool WriteAll(int fd, std::span<const uint8_t> bytes, int& error) {
@@ -196,22 +204,37 @@ void FreeInputMemory(void* memory, size_t bytes) {
     ::munmap(memory, MappedSize(bytes));
 }
 
-ReadOutcome ReadInputFile(const FilePath& path) {
-    const std::string shown = path.display();
+namespace {
+
+// Opens a regular file of at most MaxInputBytes for reading into fd, with its size; otherwise the
+// reason, and nothing is read.
+std::string OpenInput(const FilePath& path, const std::string& shown, Descriptor& fd, size_t& size) {
     // Non-blocking, so that a pipe without a writer or a serial line does not hang the open.
-    const Descriptor fd(::open(path.native().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return {std::nullopt, "cannot open " + shown + ": " + Reason(errno)};
+    fd.reset(::open(path.native().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return "cannot open " + shown + ": " + Reason(errno);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return {std::nullopt, "cannot read " + shown + ": " + Reason(errno)};
-    if (S_ISDIR(info.st_mode)) return {std::nullopt, shown + " is a folder, not a file"};
-    if (!S_ISREG(info.st_mode)) return {std::nullopt, shown + " is not a regular file"};
-    if (static_cast<uintmax_t>(info.st_size) > MaxInputBytes) return {std::nullopt, LargerThanCap(shown)};
+    if (::fstat(fd.get(), &info) != 0) return "cannot read " + shown + ": " + Reason(errno);
+    if (S_ISDIR(info.st_mode)) return shown + " is a folder, not a file";
+    if (!S_ISREG(info.st_mode)) return shown + " is not a regular file";
+    if (static_cast<uintmax_t>(info.st_size) > MaxInputBytes) return LargerThanCap(shown);
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return {std::nullopt, "cannot read " + shown + ": " + Reason(errno)};
+        return "cannot read " + shown + ": " + Reason(errno);
+    size = static_cast<size_t>(info.st_size);
+    return {};
+}
+
+} // namespace
+
+ReadOutcome ReadInputFile(const FilePath& path) {
+    const std::string shown = path.display();
+    Descriptor fd;
+    size_t size = 0;
+    if (std::string refused = OpenInput(path, shown, fd, size); !refused.empty())
+        return {std::nullopt, std::move(refused)};
     InputBytes bytes;
     int error = 0;
-    switch (ReadDescriptor(fd.get(), static_cast<size_t>(info.st_size), bytes, error)) {
+    switch (ReadDescriptor(fd.get(), size, bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap(shown)}; // it grew while read
     case ReadError::System:
@@ -220,6 +243,23 @@ ReadOutcome ReadInputFile(const FilePath& path) {
         break;
     }
     return {std::move(bytes), {}};
+}
+
+std::string ReadInputFileInPieces(const FilePath& path, PieceSink& sink) {
+    const std::string shown = path.display();
+    Descriptor fd;
+    size_t size = 0;
+    if (std::string refused = OpenInput(path, shown, fd, size); !refused.empty()) return refused;
+    int error = 0;
+    switch (ReadPiecesUpToCap(sink, ReadCall(fd.get(), error))) {
+    case ReadError::TooLarge:
+        return LargerThanCap(shown); // it grew while read
+    case ReadError::System:
+        return "cannot read " + shown + ": " + Reason(error);
+    case ReadError::None:
+        break;
+    }
+    return {};
 }
 
 ReadOutcome ReadStandardInput() {

@@ -97,15 +97,19 @@ private:
     HANDLE h_;
 };
 
-// A read of a handle for ReadUpToCap; a pipe whose writer closed it has reached its end.
-ReadError ReadHandle(HANDLE h, size_t expected, InputBytes& bytes, DWORD& error) {
-    return ReadUpToCap(expected, bytes, [&](uint8_t* destination, size_t count) -> std::ptrdiff_t {
+// A read of a handle for the read loops; a pipe whose writer closed it has reached its end.
+auto ReadCall(HANDLE h, DWORD& error) {
+    return [h, &error](uint8_t* destination, size_t count) -> std::ptrdiff_t {
         DWORD got = 0;
         if (ReadFile(h, destination, static_cast<DWORD>(count), &got, nullptr)) return got;
         error = GetLastError();
         if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
         return ReadFailed;
-    });
+    };
+}
+
+ReadError ReadHandle(HANDLE h, size_t expected, InputBytes& bytes, DWORD& error) {
+    return ReadUpToCap(expected, bytes, ReadCall(h, error));
 }
 
 } // namespace
@@ -202,29 +206,41 @@ std::wstring BaseOf(const std::wstring& path) {
 
 } // namespace
 
-ReadOutcome ReadInputFile(const FilePath& path) {
-    const std::string shown = path.display();
+namespace {
+
+// Opens a file on disk of at most MaxInputBytes for reading into h, with its size; otherwise the
+// reason, and nothing is read.
+std::string OpenInput(const FilePath& path, const std::string& shown, Handle& h, size_t& size) {
     std::wstring name;
-    if (!WideName(path.native(), name))
-        return {std::nullopt, "cannot open " + shown + ": " + Reason(ERROR_INVALID_NAME)};
-    if (IsDeviceName(name)) return {std::nullopt, shown + " is not a regular file"};
+    if (!WideName(path.native(), name)) return "cannot open " + shown + ": " + Reason(ERROR_INVALID_NAME);
+    if (IsDeviceName(name)) return shown + " is not a regular file";
     // Shared with writers and renamers, as another program may keep the file open; BACKUP_SEMANTICS
     // opens a folder too, so that it is told apart from a missing file.
-    const Handle h(CreateFileW(name.c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!h.valid()) return {std::nullopt, "cannot open " + shown + ": " + Reason(GetLastError())};
-    if (GetFileType(h.get()) != FILE_TYPE_DISK) return {std::nullopt, shown + " is not a regular file"};
+    h.reset(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valid()) return "cannot open " + shown + ": " + Reason(GetLastError());
+    if (GetFileType(h.get()) != FILE_TYPE_DISK) return shown + " is not a regular file";
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(h.get(), &info))
-        return {std::nullopt, "cannot read " + shown + ": " + Reason(GetLastError())};
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return {std::nullopt, shown + " is a folder, not a file"};
-    const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (size > MaxInputBytes) return {std::nullopt, LargerThanCap(shown)};
+        return "cannot read " + shown + ": " + Reason(GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return shown + " is a folder, not a file";
+    const uint64_t bytes = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (bytes > MaxInputBytes) return LargerThanCap(shown);
+    size = static_cast<size_t>(bytes);
+    return {};
+}
+
+} // namespace
+
+ReadOutcome ReadInputFile(const FilePath& path) {
+    const std::string shown = path.display();
+    Handle h;
+    size_t size = 0;
+    if (std::string refused = OpenInput(path, shown, h, size); !refused.empty())
+        return {std::nullopt, std::move(refused)};
     InputBytes bytes;
     DWORD error = 0;
-    switch (ReadHandle(h.get(), static_cast<size_t>(size), bytes, error)) {
+    switch (ReadHandle(h.get(), size, bytes, error)) {
     case ReadError::TooLarge:
         return {std::nullopt, LargerThanCap(shown)};
     case ReadError::System:
@@ -233,6 +249,23 @@ ReadOutcome ReadInputFile(const FilePath& path) {
         break;
     }
     return {std::move(bytes), {}};
+}
+
+std::string ReadInputFileInPieces(const FilePath& path, PieceSink& sink) {
+    const std::string shown = path.display();
+    Handle h;
+    size_t size = 0;
+    if (std::string refused = OpenInput(path, shown, h, size); !refused.empty()) return refused;
+    DWORD error = 0;
+    switch (ReadPiecesUpToCap(sink, ReadCall(h.get(), error))) {
+    case ReadError::TooLarge:
+        return LargerThanCap(shown);
+    case ReadError::System:
+        return "cannot read " + shown + ": " + Reason(error);
+    case ReadError::None:
+        break;
+    }
+    return {};
 }
 
 ReadOutcome ReadStandardInput() {

@@ -351,21 +351,32 @@ Finder BestFinder() {
 #endif
 }
 
-// Calls on(q) for tag ends q from 5 to `to` (below L) in ascending order, until on returns false: every
-// tag end whose first name byte is in the lead set of its kind, and perhaps others. A chunk of the
-// buffer is listed first and then handed on; when on widens a lead set (`widened`), the rest of the
-// chunk is listed again. Each byte is thus looked at once, plus once per widening.
-template <class Counts, class OnTag>
-void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& widened, const Counts counts,
-                 OnTag&& on) {
-    constexpr size_t Chunk = 4096;
+// Where a scan stands between the windows it is given: the next tag end to look at, and how much
+// to list at once.
+struct ScanPosition {
+    size_t p = 5;
     size_t chunk = 64; // short after a widening, so that a file whose every tag widens is listed about once
-    if (L < 6) return;
-    const size_t end = std::min(to, L - 1) + 1;
-    if (end <= 5 || (IsTagEnd(b, 5) && !on(size_t{5}))) return;
+};
+
+// Calls on(q) for tag ends q from where.p up to `end` (exclusive) in ascending order, until on returns
+// false (then false): every tag end whose first name byte is in the lead set of its kind, and perhaps
+// others. Offsets are b's, which holds the six bytes before where.p. A chunk of the buffer is listed
+// first and then handed on; when on widens a lead set (`widened`), the rest of the chunk is listed
+// again. Each byte is thus looked at once, plus once per widening. Unless `final`, the last bytes
+// that make no whole block wait for the next call, which resumes from where.
+template <class Counts, class OnTag>
+bool ScanTagEnds(const uint8_t* b, size_t end, bool final, ScanPosition& where, LeadSets& leads,
+                 bool& widened, const Counts counts, OnTag&& on) {
+    constexpr size_t Chunk = 4096;
+    size_t& chunk = where.chunk;
+    size_t& p = where.p;
+    if (p == 5) { // the only tag end with fewer than six bytes before it
+        if (end <= 5) return true;
+        if (IsTagEnd(b, 5) && !on(size_t{5})) return false;
+        p = 6;
+    }
     const Finder finder = BestFinder();
     uint32_t at[Chunk + 40]; // Flatten writes up to four slots past the count
-    size_t p = 6;
     while (p + finder.width <= end) {
         const size_t base = p;
         leads.listedSkip = leads.skip;
@@ -379,7 +390,7 @@ void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& w
             // Most listed tags count no more: one lookup each, and on to the next.
             if (!counts(from, at[i])) [[likely]]
                 continue;
-            if (!on(base + at[i])) return;
+            if (!on(base + at[i])) return false;
             if (widened) {
                 p = base + at[i] + 1;
                 chunk = 64;
@@ -397,8 +408,10 @@ void ScanTagEnds(const uint8_t* b, size_t L, size_t to, LeadSets& leads, bool& w
         }
         if (openings == 2) leads.skip = seen[0] == seen[1] ? seen[0] : 0;
     }
+    if (!final) return true;
     for (; p < end; ++p)
-        if (IsTagEnd(b, p) && !on(p)) return;
+        if (IsTagEnd(b, p) && !on(p)) return false;
+    return true;
 }
 
 // Signed, so that a buffer shorter than 7 bytes gives a negative bound and nothing is found.
@@ -537,36 +550,130 @@ private:
     TagFilter filter_;
 };
 
-} // namespace
+// Where each entry's value bytes lie in LoadedFile::values, and their sum last.
+const std::vector<size_t>& ValueOffsets() {
+    static const std::vector<size_t> offsets = [] {
+        std::vector<size_t> at;
+        size_t sum = 0;
+        for (const EntryInstance& e : FileLayout().entries) {
+            at.push_back(sum);
+            sum += e.entry->width;
+        }
+        at.push_back(sum);
+        return at;
+    }();
+    return offsets;
+}
 
-LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
-    const Layout& layout = FileLayout();
-    const NameTable& names = NameTable::Get();
-    LocatedFile found;
-    found.sections.resize(layout.sections.size());
-    found.entries.resize(layout.entries.size());
-    if (repeats) found.repeated.assign(layout.entries.size(), 0);
-    const int64_t fileLast = LastStart(L, 0, L);
-    if (fileLast < 0) return found;
-    const auto last = static_cast<size_t>(fileLast);
+size_t WidestValue() {
+    static const size_t widest = [] {
+        size_t w = 0;
+        for (const EntryInstance& e : FileLayout().entries)
+            w = std::max<size_t>(w, e.entry->width);
+        return w;
+    }();
+    return widest;
+}
 
+// One locating pass over a file handed over in windows of consecutive bytes. Besides the ranges it
+// keeps what Parse reads later: an entry's value when its closing tag is taken (the value stands
+// right before it), and the bytes behind a section's opening tag and behind its trailer as they arrive.
+class Locating {
+public:
+    // keepValues false: the caller holds the whole file and reads the values there.
+    Locating(bool repeats, bool keepValues)
+        : layout(FileLayout()), names(NameTable::Get()), repeats(repeats), keepValues(keepValues),
+          sectionState(layout.sections.size(), Search::Opening),
+          entryState(layout.entries.size(), Search::Opening), sectionsLeft(layout.sections.size()),
+          live(names), kept(layout.sections.size()) {
+        LocatedFile& found = file.found;
+        found.sections.resize(layout.sections.size());
+        found.entries.resize(layout.entries.size());
+        if (repeats) found.repeated.assign(layout.entries.size(), 0);
+        if (keepValues) file.values.resize(ValueOffsets().back());
+        file.crsBehindTrailer.assign(layout.sections.size(), 0);
+        for (size_t s = 0; s < layout.sections.size(); ++s)
+            live.change(sectionName(s), Opening, 1);
+    }
+
+    // Locates the tags of bytes [ws, we) of the file, which w holds, as far as they are known to be
+    // final: with `final` all of them (we is then the file's size, at least 7), otherwise those that
+    // end before we - 1 in whole blocks; the rest waits for the next window, which starts at
+    // keepFrom(we) or before.
+    void scan(const uint8_t* w, size_t ws, size_t we, bool final);
+    size_t keepFrom(size_t we) const {
+        if (stopped) return we;
+        const size_t back = 6 + WidestValue(); // a tag's bytes and the value before a closing tag
+        return position.p > back ? std::min(position.p - back, we) : 0;
+    }
+    // After the last window: the file had L bytes.
+    LoadedFile finish(size_t L);
+
+private:
     // An entry counts while its section is open, from the section's opening tag up to its trailer,
     // which is what "within the section's range" comes to. Again: closed, and looked for once more.
     enum class Search : uint8_t { Opening, Closing, Again, Done };
-    std::vector<Search> sectionState(layout.sections.size(), Search::Opening);
-    std::vector<Search> entryState(layout.entries.size(), Search::Opening);
-    size_t sectionsLeft = layout.sections.size(); // without their trailer
-    LiveTags live(names);
-    constexpr bool Opening = false, Closing = true;
-    auto sectionName = [&](size_t s) { return TagText(layout.sections[s].name); };
-    auto entryTag = [&](size_t e) { return TagText(layout.entries[e].tag); };
-    auto forEntriesOf = [&](size_t s, auto&& f) {
+    static constexpr bool Opening = false, Closing = true;
+
+    // Bytes of the file at [start, start + N) that are needed once they have passed.
+    template <size_t N> struct Kept {
+        size_t start = 0;
+        std::array<uint8_t, N> bytes{};
+        size_t got = 0;
+        bool wanted = false;
+        // Takes what the window [ws, we) holds of them (start <= we); true once all are in.
+        bool fill(const uint8_t* w, size_t ws, size_t we) {
+            if (!wanted) return true;
+            const size_t upTo = std::min(N, we - start);
+            if (upTo > got) std::memcpy(bytes.data() + got, w + (start + got - ws), upTo - got), got = upTo;
+            wanted = got < N;
+            return !wanted;
+        }
+    };
+
+    std::string_view sectionName(size_t s) const { return TagText(layout.sections[s].name); }
+    std::string_view entryTag(size_t e) const { return TagText(layout.entries[e].tag); }
+    template <class F> void forEntriesOf(size_t s, F&& f) const {
         const SectionInstance& section = layout.sections[s];
         for (int e = section.firstEntry; e < section.firstEntry + section.entryCount; ++e)
             f(static_cast<size_t>(e));
+    }
+    void fillKept(const uint8_t* w, size_t ws, size_t we) {
+        if (waiting.empty()) return;
+        std::erase_if(waiting, [&](size_t i) {
+            const bool head = kept[i].head.fill(w, ws, we), trailerEnd = kept[i].trailerEnd.fill(w, ws, we);
+            return head && trailerEnd;
+        });
+    }
+
+    const Layout& layout;
+    const NameTable& names;
+    const bool repeats;
+    const bool keepValues;
+    LoadedFile file;
+    std::vector<Search> sectionState;
+    std::vector<Search> entryState;
+    size_t sectionsLeft; // without their trailer
+    LiveTags live;
+    ScanPosition position;
+    bool stopped = false; // every section has its trailer: nothing further can change
+    struct SectionBytes {
+        Kept<6> head;       // behind a section's opening tag: an entry's opening right there
+        Kept<2> trailerEnd; // behind its trailer: CR bytes
     };
-    for (size_t s = 0; s < layout.sections.size(); ++s)
-        live.change(sectionName(s), Opening, 1);
+    std::vector<SectionBytes> kept;
+    std::vector<size_t> waiting; // sections with kept bytes yet to arrive, a few at the end of a window
+};
+
+void Locating::scan(const uint8_t* b, size_t ws, size_t we, bool final) {
+    if (stopped) {
+        fillKept(b, ws, we);
+        return;
+    }
+    // Before the last window an opening tag that ends before we - 1 starts 7 bytes before the end or
+    // more, whatever follows.
+    const size_t last = final ? we - 7 : SIZE_MAX;
+    LocatedFile& found = file.found;
 
     // A tag that counts moves a section or an entry on, so this runs a bounded number of times.
     auto take = [&](size_t p, uint32_t key, bool closing) {
@@ -590,6 +697,9 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
                 if (closing && pos >= r.start) {
                     r.length = pos - r.start;
                     r.closed = true;
+                    // Only a value of its width is read: it stands right before this tag.
+                    if (keepValues && r.length == layout.entries[ei].entry->width)
+                        std::memcpy(file.values.data() + ValueOffsets()[ei], b + (r.start - ws), r.length);
                     entryState[ei] = repeats ? Search::Again : Search::Done;
                     live.change(entryTag(ei), Closing, -1);
                     if (repeats) live.change(entryTag(ei), Opening, 1);
@@ -615,6 +725,8 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
                 live.change(sectionName(i), Opening, -1);
                 live.change(sectionName(i), Closing, 1);
                 forEntriesOf(i, [&](size_t e) { live.change(entryTag(e), Opening, 1); });
+                kept[i].head.start = r.start, kept[i].head.wanted = true;
+                if (!kept[i].head.fill(b, ws, we)) waiting.push_back(i);
             } else if (closing && sectionState[i] == Search::Closing && pos >= r.start) {
                 r.length = pos - r.start;
                 r.closed = true;
@@ -626,14 +738,17 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
                         live.change(entryTag(e), Opening, -1);
                     if (entryState[e] == Search::Closing) live.change(entryTag(e), Closing, -1);
                 });
+                kept[i].trailerEnd.start = pos + 7, kept[i].trailerEnd.wanted = true;
+                if (!kept[i].trailerEnd.fill(b, ws, we)) waiting.push_back(i);
             }
         }
         return sectionsLeft != 0;
     };
 
     const LiveTags::Lookup counts = live.lookup();
-    ScanTagEnds(
-        b, L, last + 6, live.leads, live.widened,
+    ScanPosition here{position.p - ws, position.chunk}; // the window's offsets
+    stopped = !ScanTagEnds(
+        b, (final ? we : we - 1) - ws, final, here, live.leads, live.widened,
         [counts](const uint8_t* from, size_t p) {
             const uint8_t* end = from + p; // the tag's "]"; p may be below 5 when from is a chunk's start
             return counts(NameKey(end - 4), end[-5] == '/');
@@ -645,41 +760,120 @@ LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
                 if (!closing) live.leads.skip = key;
                 return true;
             }
-            return take(p, key, closing);
+            return take(ws + p, key, closing);
         });
+    position = {here.p + ws, here.chunk};
+    fillKept(b, ws, we);
+}
 
+LoadedFile Locating::finish(size_t L) {
+    if (L < 7) { // no tag fits
+        Locating none(repeats, keepValues);
+        none.file.size = L;
+        return std::move(none.file);
+    }
+    const size_t last = L - 7;
+    LocatedFile& found = file.found;
     // A section without its trailer has the range (start, 0): an entry counts there only if its
     // opening tag stands right at the start, and then it has no closing tag.
     for (size_t i = 0; i < layout.sections.size(); ++i) {
+        const Kept<2>& behind = kept[i].trailerEnd;
+        for (size_t cr = 0; cr < behind.got && behind.bytes[cr] == 0x0D; ++cr)
+            ++file.crsBehindTrailer[i];
         if (sectionState[i] != Search::Closing) continue;
         const size_t start = found.sections[i].start;
+        const Kept<6>& head = kept[i].head;
         forEntriesOf(i, [&](size_t e) {
             found.entries[e] = {};
             if (repeats) found.repeated[e] = 0;
             const std::string_view tag = entryTag(e);
-            if (start <= last && b[start] == '[' && std::memcmp(b + start + 1, tag.data(), 4) == 0 &&
-                b[start + 5] == ']')
+            if (start <= last && head.got == 6 && head.bytes[0] == '[' &&
+                std::memcmp(head.bytes.data() + 1, tag.data(), 4) == 0 && head.bytes[5] == ']')
                 found.entries[e].start = start + 6;
         });
     }
-    return found;
+    file.size = L;
+    return std::move(file);
+}
+
+} // namespace
+
+LoadedFile LocateAndKeep(const uint8_t* buffer, size_t L, bool repeats) {
+    Locating locating(repeats, true);
+    if (L >= 7) locating.scan(buffer, 0, L, true);
+    return locating.finish(L);
+}
+
+LocatedFile LocateAll(const uint8_t* b, size_t L, bool repeats) {
+    Locating locating(repeats, false);
+    if (L >= 7) locating.scan(b, 0, L, true);
+    return locating.finish(L).found;
+}
+
+const uint8_t* LoadedFile::value(size_t entry) const {
+    const LocatedRange& v = found.entries[entry];
+    if (v.start == 0 || !v.closed || v.length != FileLayout().entries[entry].entry->width) return nullptr;
+    return values.data() + ValueOffsets()[entry];
+}
+
+// The bytes carried from one piece to the next end where room() begins: a tag's bytes, the value
+// before it, and up to a block of the finder's that waits for more (at most 6 + 255 + 32).
+constexpr size_t CarryRoom = 512;
+
+struct PieceLocator::State {
+    explicit State(bool repeats) : locating(repeats, true), buffer(CarryRoom + PieceBytes) {}
+    Locating locating;
+    std::vector<uint8_t> buffer;
+    size_t carried = 0; // bytes of the file kept just before room()
+    size_t total = 0;   // bytes of the file so far
+};
+
+PieceLocator::PieceLocator(bool repeats) : state_(std::make_unique<State>(repeats)) {}
+PieceLocator::~PieceLocator() = default;
+
+uint8_t* PieceLocator::room() {
+    return state_->buffer.data() + CarryRoom;
+}
+
+void PieceLocator::took(size_t n) {
+    if (n == 0) return;
+    State& s = *state_;
+    const uint8_t* w = room() - s.carried;
+    const size_t ws = s.total - s.carried, we = s.total + n;
+    s.locating.scan(w, ws, we, false);
+    const size_t from = s.locating.keepFrom(we);
+    s.carried = we - from;
+    std::memmove(room() - s.carried, w + (from - ws), s.carried);
+    s.total = we;
+}
+
+void PieceLocator::add(const uint8_t* bytes, size_t n) {
+    while (n > 0) {
+        const size_t piece = std::min(n, PieceBytes);
+        std::memcpy(room(), bytes, piece);
+        took(piece);
+        bytes += piece, n -= piece;
+    }
+}
+
+LoadedFile PieceLocator::finish() {
+    State& s = *state_;
+    if (s.total >= 7) s.locating.scan(room() - s.carried, s.total - s.carried, s.total, true);
+    return s.locating.finish(s.total);
 }
 
 namespace {
 
-// A section covers its opening tag through its trailer and the CR bytes written after it; without a
-// trailer only its opening tag.
-void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& sections,
+// A section covers its opening tag through its trailer and the CR bytes written after it (up to two,
+// crsBehind(i) for section i); without a trailer only its opening tag.
+template <class CrsBehind>
+void ReportOutside(size_t L, const std::vector<LocatedRange>& sections, CrsBehind crsBehind,
                    LoadObserver& observer) {
     std::vector<std::pair<size_t, size_t>> covered;
-    for (const LocatedRange& r : sections) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const LocatedRange& r = sections[i];
         if (r.start == 0) continue;
-        size_t end = r.start;
-        if (r.closed) {
-            end = r.start + r.length + 7;
-            for (int cr = 0; cr < 2 && end < L && b[end] == 0x0D; ++cr)
-                ++end;
-        }
+        const size_t end = r.closed ? r.start + r.length + 7 + crsBehind(i) : r.start;
         covered.emplace_back(r.start - 6, end);
     }
     std::sort(covered.begin(), covered.end());
@@ -691,7 +885,22 @@ void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& 
     if (pos < L) observer.outsideSections(pos, L - pos);
 }
 
-void ReadSections(const uint8_t* b, const LocatedFile& found, DeviceConfig_t& cfg, LoadObserver* observer) {
+void ReportOutside(const uint8_t* b, size_t L, const std::vector<LocatedRange>& sections,
+                   LoadObserver& observer) {
+    ReportOutside(
+        L, sections,
+        [&](size_t i) {
+            size_t end = sections[i].start + sections[i].length + 7, crs = 0;
+            for (; crs < 2 && end < L && b[end] == 0x0D; ++crs)
+                ++end;
+            return crs;
+        },
+        observer);
+}
+
+// valueOf(e) gives the value bytes of entry e, which Parse reads when they have its width.
+template <class ValueOf>
+void ReadSections(ValueOf valueOf, const LocatedFile& found, DeviceConfig_t& cfg, LoadObserver* observer) {
     const Layout& layout = FileLayout();
     for (size_t i = 0; i < layout.sections.size(); ++i) {
         const SectionInstance& section = layout.sections[i];
@@ -712,7 +921,7 @@ void ReadSections(const uint8_t* b, const LocatedFile& found, DeviceConfig_t& cf
                 if (observer) observer->wrongLength(entry, v.length, v.closed);
                 continue;
             }
-            ApplyEntryRule(entry, b + v.start, v.length, cfg, observer);
+            ApplyEntryRule(entry, valueOf(static_cast<size_t>(e)), v.length, cfg, observer);
         }
     }
 }
@@ -849,7 +1058,16 @@ void Parse(const uint8_t* buffer, size_t L, const LocatedFile& found, DeviceConf
            LoadObserver* observer) {
     SetDefaults(cfg);
     if (observer) ReportOutside(buffer, L, found.sections, *observer);
-    ReadSections(buffer, found, cfg, observer);
+    ReadSections([&](size_t e) { return buffer + found.entries[e].start; }, found, cfg, observer);
+}
+
+void Parse(const LoadedFile& file, DeviceConfig_t& cfg, LoadObserver* observer) {
+    SetDefaults(cfg);
+    if (observer)
+        ReportOutside(
+            file.size, file.found.sections, [&](size_t i) { return size_t{file.crsBehindTrailer[i]}; },
+            *observer);
+    ReadSections([&](size_t e) { return file.value(e); }, file.found, cfg, observer);
 }
 
 void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer) {
@@ -864,5 +1082,5 @@ void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObs
                                              : LocateEntry(buffer, L, TagText(e.tag), r.start, r.length));
     }
     if (observer) ReportOutside(buffer, L, found.sections, *observer);
-    ReadSections(buffer, found, cfg, observer);
+    ReadSections([&](size_t e) { return buffer + found.entries[e].start; }, found, cfg, observer);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,47 @@ struct LocatedFile {
 // unless it moves a section or an entry on.
 LocatedFile LocateAll(const uint8_t* buffer, size_t L, bool repeats = false);
 
+// A file located and the few bytes of it that Parse reads, kept as they passed, so that the file
+// itself need not be held.
+struct LoadedFile {
+    size_t size = 0;
+    LocatedFile found;
+    std::vector<uint8_t> values;           // each entry's value bytes once closed at its width
+    std::vector<uint8_t> crsBehindTrailer; // per section: CR bytes right behind its trailer, 0..2
+
+    // The value bytes of an entry that Parse takes (closed, of its width), or nullptr.
+    const uint8_t* value(size_t entry) const;
+};
+
+// LocateAll that keeps the bytes Parse reads as well, over a buffer read whole.
+LoadedFile LocateAndKeep(const uint8_t* buffer, size_t L, bool repeats = false);
+
+// The same fed piece by piece: each piece goes into room() and is located while it is in the cache.
+// What it finds does not depend on where the pieces are split. Holds a few hundred bytes of the
+// file between pieces, whatever its size.
+class PieceLocator {
+public:
+    static constexpr size_t PieceBytes = size_t{128} << 10;
+
+    explicit PieceLocator(bool repeats = false);
+    ~PieceLocator();
+    PieceLocator(const PieceLocator&) = delete;
+    PieceLocator& operator=(const PieceLocator&) = delete;
+
+    // Where the next piece goes: PieceBytes bytes, the same memory every time.
+    uint8_t* room();
+    // The first n bytes of room() are the file's next bytes.
+    void took(size_t n);
+    // Copies bytes through room(), in as many pieces as it takes.
+    void add(const uint8_t* bytes, size_t n);
+    // The file has ended; the locator is spent.
+    LoadedFile finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // What the reader does, for `lirvctl check` and the like. Every method has an empty default.
 class LoadObserver {
 public:
@@ -63,6 +105,10 @@ void Parse(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* o
 // The same with the ranges already located (LocateAll of the same buffer).
 void Parse(const uint8_t* buffer, size_t L, const LocatedFile& found, DeviceConfig_t& cfg,
            LoadObserver* observer = nullptr);
+
+// The same for a file located and kept piece by piece (or LocateAndKeep): the same record and the
+// same observer calls as Parse of the whole buffer.
+void Parse(const LoadedFile& file, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);
 
 // Parse with every section and entry found by its own LocateEntry call; the same result, slower.
 void ParseBySearch(const uint8_t* buffer, size_t L, DeviceConfig_t& cfg, LoadObserver* observer = nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,22 @@ template <class ReadSome> ReadError ReadUpToCap(size_t expected, InputBytes& byt
         }
         bytes.resize(used + static_cast<size_t>(got));
         if (got == 0) return ReadError::None;
+    }
+}
+
+// Reads with `readSome` into the sink's room, piece after piece, until it reports the end; never more
+// than MaxInputBytes + 1 bytes in all, and no byte past MaxInputBytes reaches the sink.
+template <class ReadSome> ReadError ReadPiecesUpToCap(PieceSink& sink, ReadSome readSome) {
+    size_t total = 0;
+    for (;;) {
+        const std::span<uint8_t> room = sink.room();
+        const size_t left = MaxInputBytes + 1 - total;
+        const std::ptrdiff_t got = readSome(room.data(), room.size() < left ? room.size() : left);
+        if (got == ReadFailed) return ReadError::System;
+        if (got == 0) return ReadError::None;
+        total += static_cast<size_t>(got);
+        if (total > MaxInputBytes) return ReadError::TooLarge;
+        sink.took(static_cast<size_t>(got));
     }
 }
 

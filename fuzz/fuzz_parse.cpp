@@ -6,9 +6,12 @@
 #include "file/Tegi.h"
 #include "model/Limits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,12 +68,80 @@ void CheckRules(const DeviceConfig_t& cfg) {
     }
 }
 
+// Every report in order, as text.
+struct Recorder : LoadObserver {
+    std::string lines;
+    void line(const char* what, const void* item, int64_t a = 0, int64_t b = 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %p %lld %lld\n", what, item, static_cast<long long>(a),
+                      static_cast<long long>(b));
+        lines += text;
+    }
+    void sectionMissing(const SectionInstance& s) override { line("missing", &s); }
+    void trailerMissing(const SectionInstance& s) override { line("no trailer", &s); }
+    void entryMissing(const EntryInstance& e) override { line("missing", &e); }
+    void wrongLength(const EntryInstance& e, size_t length, bool closed) override {
+        line("length", &e, static_cast<int64_t>(length), closed);
+    }
+    void taken(const EntryInstance& e, int64_t v) override { line("taken", &e, v); }
+    void notTaken(const EntryInstance& e, int64_t v) override { line("not taken", &e, v); }
+    void clamped(const EntryInstance& e, int64_t from, int64_t to) override { line("clamped", &e, from, to); }
+    void identifierRejected(const EntryInstance& e, uint64_t v) override {
+        line("rejected", &e, static_cast<int64_t>(v));
+    }
+    void outsideSections(size_t start, size_t length) override {
+        line("outside", nullptr, static_cast<int64_t>(start), static_cast<int64_t>(length));
+    }
+};
+
+bool SameRanges(const std::vector<LocatedRange>& a, const std::vector<LocatedRange>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.start == y.start && x.length == y.length && x.closed == y.closed;
+           });
+}
+
+// Fed in pieces whose sizes follow from the input's first byte, the loader finds, keeps, reports and
+// loads exactly what it does from the whole buffer.
+void CheckPieces(const uint8_t* data, size_t size, const DeviceConfig_t& whole) {
+    const unsigned pattern = size > 0 ? data[0] : 0;
+    for (const bool repeats : {false, true}) {
+        PieceLocator locator(repeats);
+        for (size_t at = 0, i = 0; at < size; ++i) {
+            // 1 byte (3 for a large input, which would cost thousands of pieces), 7 bytes, or sizes
+            // that change with every piece
+            const size_t n = std::min(size - at, pattern % 3 == 0   ? (size <= 2048 ? size_t{1} : size_t{3})
+                                                 : pattern % 3 == 1 ? size_t{7}
+                                                                    : 1 + (i * 37 + pattern) % 97);
+            std::memcpy(locator.room(), data + at, n);
+            locator.took(n);
+            at += n;
+        }
+        const LoadedFile pieces = locator.finish();
+        const LocatedFile found = LocateAll(data, size, repeats);
+        if (pieces.size != size || !SameRanges(pieces.found.sections, found.sections) ||
+            !SameRanges(pieces.found.entries, found.entries) || pieces.found.repeated != found.repeated) {
+            std::fprintf(stderr, "located in pieces, ranges differ\n");
+            std::abort();
+        }
+        DeviceConfig_t fromPieces = ProgramStartConfig(), again = ProgramStartConfig();
+        Recorder byPieces, byWhole;
+        Parse(pieces, fromPieces, &byPieces);
+        Parse(data, size, again, &byWhole);
+        if (std::memcmp(&fromPieces, &whole, sizeof whole) != 0 || byPieces.lines != byWhole.lines) {
+            std::fprintf(stderr, "parsed in pieces, the record or the reports differ\n");
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeviceConfig_t indexed = ProgramStartConfig();
     Parse(data, size, indexed);
     CheckRules(indexed);
+    CheckPieces(data, size, indexed);
 
     // The indexed search must find exactly what the entry-by-entry search finds.
     DeviceConfig_t searched = ProgramStartConfig();

@@ -11,7 +11,7 @@ gadget_make lirv
 others_start 4 || note "the other HID interfaces did not appear"
 if attach lirv 0 "$SCRATCH/bench-lirv"; then
   "$RIG_BENCH" --figures="$RAW" --benchmark_color=false \
-    --benchmark_filter='^(floor_open_42_reports|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held|held_writes_42)/' >"$OUT/with-controller.txt" 2>&1
+    --benchmark_filter='^(send_beside_floor|floor_open_42_reports|walk_only_42|send_all_tabs|enumerate_all|open_close|open_read_strings_close|open_close_held|transport_scan|transport_scan_held|held_writes_42)/' >"$OUT/with-controller.txt" 2>&1
   cat "$OUT/with-controller.txt"
 fi
 # The whole command, process start and file included, for comparison.
@@ -36,13 +36,20 @@ else
 fi
 others_stop
 
-awk '
+awk -v build="${RIG_BUILD:-}" '
+  BEGIN { if (build != "") printf "build: %s\n", build }
   { if ($1 == "enumerate_all" && ("enumerate_all" in ms)) ms["enumerate_all_30"] = $2; else ms[$1] = $2 }
   END {
-    f = ms["floor_open_42_reports"]; s = ms["send_all_tabs"]; n = ms["send_all_tabs_no_controller"]
+    f = ms["send_beside_floor.floor_ms"]; s = ms["send_beside_floor.send_ms"]; h = ms["send_beside_floor.held_ms"]
+    n = ms["send_all_tabs_no_controller"]
     if (f != "") printf "floor: cold open, 42 feature reports, close    %10.1f ms\n", f
     if (s != "") printf "send of all tabs, controller + 4 others         %10.1f ms\n", s
-    if (f != "" && s != "" && f > 0) printf "ratio send / floor                               %10.2f  (goal: at most 1.3)\n", s / f
+    if (ms["send_beside_floor.x_floor"] != "") printf "ratio send / floor                               %10.2f  (goal: at most 1.3)\n", ms["send_beside_floor.x_floor"]
+    if (h != "") printf "  the 42 reports each on its own handle, held   %10.1f ms  (%.2f of the floor)\n", h, ms["send_beside_floor.held_x_floor"]
+    print "  (the three in turns in each of 25 iterations; medians of the times and of the ratios)"
+    if (ms["floor_open_42_reports"] != "") printf "  the floor alone, as its own benchmark          %10.1f ms\n", ms["floor_open_42_reports"]
+    if (ms["send_all_tabs"] != "") printf "  the send alone, as its own benchmark           %10.1f ms\n", ms["send_all_tabs"]
+    if (ms["walk_only_42"] != "") printf "  the walk of all tabs alone, no USB             %10.2f ms\n", ms["walk_only_42"]
     if (ms["enumerate_all"] != "") printf "  one hid_enumerate, 5 interfaces                %10.2f ms\n", ms["enumerate_all"]
     if (ms["transport_scan"] != "") printf "  one scan of the transport, 5 interfaces        %10.2f ms\n", ms["transport_scan"]
     if (ms["open_close"] != "") printf "  open and close of the controller               %10.2f ms\n", ms["open_close"]

@@ -1,7 +1,8 @@
 // Speed of a send in the rig, beside the floor of the same boot: one cold open of the controller (the
 // kernel's USB HID driver settles for 50 ms on a first open), 42 feature reports on that handle, close.
 //   rig_bench [--figures=FILE] [benchmark flags]
-// FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time).
+// FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time), and one
+// "name.counter value" line per counter.
 #include "device/Sender_to_lirv.h"
 #include "device/Usb_trans.h"
 #include "model/Def_global.h"
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,23 +28,95 @@ std::string ControllerPath() {
     return path;
 }
 
-void Floor(benchmark::State& state) {
-    const std::string path = ControllerPath();
+// One pass of the floor: a cold open, 42 feature reports on that handle, its close.
+bool FloorPass(const std::string& path) {
     uint8_t report[MessageSize + 1] = {};
     report[4] = MessageKindByte;
-    for (auto _ : state) {
-        hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
-        if (!h) {
-            state.SkipWithError("no controller to open");
+    hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
+    if (!h) return false;
+    bool taken = true;
+    for (int i = 0; i < 42; ++i) {
+        report[2] = static_cast<uint8_t>(i);
+        taken = hid_send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report) && taken;
+    }
+    hid_close(h);
+    return taken;
+}
+
+// The least a send can cost while each message opens and closes the controller: one handle held
+// open throughout (its open is the one that settles), and every report on a handle of its own.
+bool HeldPass(const std::string& path) {
+    uint8_t report[MessageSize + 1] = {};
+    report[4] = MessageKindByte;
+    hid_device* keep = path.empty() ? nullptr : hid_open_path(path.c_str());
+    if (!keep) return false;
+    bool taken = true;
+    for (int i = 0; i < 42 && taken; ++i) {
+        report[2] = static_cast<uint8_t>(i);
+        hid_device* h = hid_open_path(path.c_str());
+        taken = h && hid_send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report);
+        if (h) hid_close(h);
+    }
+    hid_close(keep);
+    return taken;
+}
+
+void Floor(benchmark::State& state) {
+    const std::string path = ControllerPath();
+    for (auto _ : state)
+        if (!FloorPass(path)) {
+            state.SkipWithError("no controller to open, or a feature report was refused");
             return;
         }
-        for (int i = 0; i < 42; ++i) {
-            report[2] = static_cast<uint8_t>(i);
-            if (hid_send_feature_report(h, report, sizeof report) != static_cast<int>(sizeof report))
-                state.SkipWithError("a feature report was refused");
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The send, the floor and the held pass in turns within each iteration (the order rotates), so that
+// a slow stretch of the emulator weighs on all three alike; the counters are medians over the
+// iterations, of the times and of each iteration's own send-to-floor ratio.
+void SendBesideFloor(benchmark::State& state) {
+    const std::string path = ControllerPath();
+    SetDefaults(DeviceConfig);
+    SendScope scope;
+    scope.allTabs = true;
+    std::vector<double> floor, held, send, ratio, heldRatio;
+    for (auto _ : state) {
+        double ms[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const int which = static_cast<int>((floor.size() + k) % 3);
+            const auto t0 = std::chrono::steady_clock::now();
+            bool ok = true;
+            if (which == 0) {
+                ok = FloorPass(path);
+            } else if (which == 1) {
+                ok = HeldPass(path);
+            } else {
+                const SendResult r = SendConfiguration(scope);
+                ok = r.ok && r.sent == 42;
+            }
+            ms[which] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (!ok) {
+                state.SkipWithError("no controller, or a report or a message was refused");
+                return;
+            }
         }
-        hid_close(h);
+        state.SetIterationTime(ms[2] / 1000);
+        floor.push_back(ms[0]);
+        held.push_back(ms[1]);
+        send.push_back(ms[2]);
+        ratio.push_back(ms[2] / ms[0]);
+        heldRatio.push_back(ms[1] / ms[0]);
     }
+    state.counters["floor_ms"] = Median(floor);
+    state.counters["held_ms"] = Median(held);
+    state.counters["send_ms"] = Median(send);
+    state.counters["x_floor"] = Median(ratio);
+    state.counters["held_x_floor"] = Median(heldRatio);
 }
 
 // The parts of one message's cost: hidapi's listing of every HID interface, opening the controller.
@@ -98,6 +173,23 @@ void HeldWrites(benchmark::State& state) {
     }
 }
 
+// The walk alone: every message of all tabs built and handed to a sink that takes it.
+void WalkOnly(benchmark::State& state) {
+    SetDefaults(DeviceConfig);
+    SendScope scope;
+    scope.allTabs = true;
+    uint16_t number = 1;
+    unsigned taken = 0;
+    const MessageSink sink = [&](const DataUSB_t& m) {
+        taken += m.kind;
+        return true;
+    };
+    for (auto _ : state)
+        if (SendConfiguration(scope, sink, number).accepted != 42)
+            state.SkipWithError("the walk did not give 42");
+    benchmark::DoNotOptimize(taken);
+}
+
 void SendAllTabs(benchmark::State& state, bool controllerExpected) {
     SetDefaults(DeviceConfig);
     SendScope scope;
@@ -111,6 +203,11 @@ void SendAllTabs(benchmark::State& state, bool controllerExpected) {
 }
 
 BENCHMARK(Floor)->Name("floor_open_42_reports")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(SendBesideFloor)
+    ->Name("send_beside_floor")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(25);
 #define RIG_PART(name) Name(name)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)
 BENCHMARK(EnumerateAll)->RIG_PART("enumerate_all");
 BENCHMARK_CAPTURE(OpenClose, plain, false, false)->RIG_PART("open_close");
@@ -119,6 +216,7 @@ BENCHMARK_CAPTURE(OpenClose, plain_held, false, true)->RIG_PART("open_close_held
 BENCHMARK_CAPTURE(TransportScan, plain, false)->RIG_PART("transport_scan");
 BENCHMARK_CAPTURE(TransportScan, held, true)->RIG_PART("transport_scan_held");
 BENCHMARK(HeldWrites)->RIG_PART("held_writes_42");
+BENCHMARK(WalkOnly)->RIG_PART("walk_only_42");
 BENCHMARK_CAPTURE(SendAllTabs, with_controller, true)
     ->Name("send_all_tabs")
     ->Unit(benchmark::kMillisecond)
@@ -135,7 +233,11 @@ class Recorder : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (!run.error_occurred) milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred) {
+                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                for (const auto& [counter, value] : run.counters)
+                    milliseconds[run.run_name.function_name + "." + counter] = value;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;

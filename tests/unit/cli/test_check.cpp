@@ -42,8 +42,19 @@ void ReplaceOnce(Bytes& bytes, const Bytes& from, const Bytes& to) {
     bytes.insert(bytes.begin() + offset, to.begin(), to.end());
 }
 
+// The findings for a file read whole, which a file fed in pieces of 1, 7 and 500 bytes must match.
 std::vector<std::string> Check(const Bytes& bytes) {
-    return CheckConfigBytes(bytes.data(), bytes.size());
+    const std::vector<std::string> whole = CheckConfigBytes(bytes.data(), bytes.size());
+    for (const size_t piece : {1, 7, 500}) {
+        PieceLocator locator(true);
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            const size_t n = std::min(piece, bytes.size() - at);
+            std::copy_n(bytes.data() + at, n, locator.room());
+            locator.took(n);
+        }
+        EXPECT_EQ(CheckLoadedFile(locator.finish()), whole) << "in pieces of " << piece;
+    }
+    return whole;
 }
 
 TEST(CheckConfigBytes, AWrittenFileLoadsUnchanged) {

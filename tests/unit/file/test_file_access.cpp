@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include <sys/socket.h>
@@ -29,12 +30,41 @@ std::string Text(std::span<const uint8_t> bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// What a read reports, from a child that a hang cannot outlive: "ok:" and the bytes, or "error:".
+// Keeps what a read in pieces hands on; `onPiece` runs after each piece.
+class Collector : public PieceSink {
+public:
+    std::span<uint8_t> room() override { return room_; }
+    void took(size_t n) override {
+        bytes.append(reinterpret_cast<const char*>(room_.data()), n);
+        ++pieces;
+        if (onPiece) onPiece();
+    }
+    std::string bytes;
+    size_t pieces = 0;
+    std::function<void()> onPiece;
+
+private:
+    std::vector<uint8_t> room_ = std::vector<uint8_t>(size_t{128} << 10);
+};
+
+// "ok:" and the bytes, or "error:" and the reason, of a read in pieces.
+std::string PiecesReport(const std::string& path) {
+    Collector sink;
+    const std::string error = ReadInputFileInPieces(FilePath(path), sink);
+    return error.empty() ? "ok:" + sink.bytes : "error:" + error;
+}
+
+// The same of a read whole, which a read in pieces must match.
+std::string ReadReport(const std::string& path) {
+    const ReadOutcome read = ReadInputFile(FilePath(path));
+    const std::string whole = read.bytes ? "ok:" + Text(*read.bytes) : "error:" + read.error;
+    const std::string pieces = PiecesReport(path);
+    return pieces == whole ? whole : "read in pieces differs: " + pieces.substr(0, 200);
+}
+
+// What both reads report, from a child that a hang cannot outlive.
 std::optional<std::string> BoundedRead(const std::string& path) {
-    return RunBounded(10, [&] {
-        const ReadOutcome read = ReadInputFile(FilePath(path));
-        return read.bytes ? "ok:" + Text(*read.bytes) : "error:" + read.error;
-    });
+    return RunBounded(10, [&] { return ReadReport(path); });
 }
 
 struct EscapeCase {
@@ -97,6 +127,7 @@ TEST_F(ReadPath, RegularFilesOpenAsTheyAre) {
         const ReadOutcome read = ReadInputFile(FilePath(folder / name));
         ASSERT_TRUE(read.bytes) << read.error;
         EXPECT_EQ(Text(*read.bytes), contents) << name;
+        EXPECT_EQ(PiecesReport(folder / name), "ok:" + contents) << name;
     }
 }
 
@@ -165,6 +196,7 @@ TEST_F(ReadPath, LargeFilesArriveByteForByte) {
         const ReadOutcome read = ReadInputFile(FilePath(name));
         ASSERT_TRUE(read.bytes) << read.error;
         EXPECT_TRUE(Text(*read.bytes) == bytes) << size << " bytes read as " << read.bytes->size();
+        EXPECT_TRUE(PiecesReport(name) == "ok:" + bytes) << size << " bytes read in pieces";
         if (size + 1 >= HugePage) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(read.bytes->data()) % HugePage, 0u) << size;
         }
@@ -180,13 +212,46 @@ TEST_F(ReadPath, SixtyFourMebibytesOpenAndOneByteMoreDoesNot) {
     const ReadOutcome over = ReadInputFile(FilePath(folder / "over"));
     EXPECT_FALSE(over.bytes);
     EXPECT_EQ(over.error, folder / "over" + " is larger than 64 MiB");
+    Collector sink;
+    EXPECT_EQ(ReadInputFileInPieces(FilePath(folder / "cap"), sink), "");
+    EXPECT_EQ(sink.bytes.size(), MaxInputBytes);
+    EXPECT_EQ(sink.pieces, MaxInputBytes / (size_t{128} << 10));
+    EXPECT_EQ(PiecesReport(folder / "over"), "error:" + folder / "over" + " is larger than 64 MiB");
+}
+
+// Another program appends to the file while it is read: past the cap it is refused, below it the
+// bytes that were there when the read came to them arrive.
+TEST_F(ReadPath, FileGrowingWhileReadInPiecesKeepsTheCap) {
+    for (const size_t grown : {size_t{100}, size_t{200000}}) {
+        const std::string name = folder / ("growing" + std::to_string(grown));
+        ASSERT_TRUE(filetest::SparseFile(name, static_cast<off_t>(MaxInputBytes) - 150));
+        Collector sink;
+        sink.onPiece = [&] {
+            if (sink.pieces != 1) return;
+            const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            const std::string more(grown, 'g');
+            ASSERT_EQ(::write(fd, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+            ::close(fd);
+        };
+        const std::string error = ReadInputFileInPieces(FilePath(name), sink);
+        if (grown < 150) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(sink.bytes.size(), MaxInputBytes - 150 + grown);
+            EXPECT_EQ(sink.bytes.substr(sink.bytes.size() - grown), std::string(grown, 'g'));
+        } else {
+            EXPECT_EQ(error, name + " is larger than 64 MiB");
+            EXPECT_LE(sink.bytes.size(), MaxInputBytes);
+        }
+    }
 }
 
 TEST_F(ReadPath, UnreadableFileNamesTheSystemsReason) {
     ASSERT_TRUE(WriteBytes(folder / "secret", "x", 0600));
     const auto report = RunBounded(10, [&] {
         if (!filetest::BecomeNobody()) return std::string("cannot drop root");
-        return ReadInputFile(FilePath(folder / "secret")).error;
+        const std::string whole = ReadInputFile(FilePath(folder / "secret")).error;
+        return PiecesReport(folder / "secret") == "error:" + whole ? whole : "read in pieces differs";
     });
     ASSERT_TRUE(report);
     if (::geteuid() != 0) GTEST_SKIP() << "not root: the file is the test's own";

@@ -34,6 +34,28 @@ InputBytes Bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
+// What a read reports, "ok:" and its size and bytes or "error:" and the reason: read whole, and read
+// in pieces, which must agree.
+std::string ReadReport(const std::string& path) {
+    class Collector : public PieceSink {
+    public:
+        std::span<uint8_t> room() override { return room_; }
+        void took(size_t n) override { bytes.append(reinterpret_cast<const char*>(room_.data()), n); }
+        std::string bytes;
+
+    private:
+        std::vector<uint8_t> room_ = std::vector<uint8_t>(size_t{128} << 10);
+    } sink;
+    const std::string error = ReadInputFileInPieces(FilePath(path), sink);
+    const std::string pieces =
+        error.empty() ? "ok:" + std::to_string(sink.bytes.size()) + ":" + sink.bytes : "error:" + error;
+    const ReadOutcome read = ReadInputFile(FilePath(path));
+    const std::string whole = read.bytes ? "ok:" + std::to_string(read.bytes->size()) + ":" +
+                                               std::string(read.bytes->begin(), read.bytes->end())
+                                         : "error:" + read.error;
+    return pieces == whole ? whole.substr(0, 200) : "read in pieces differs: " + pieces.substr(0, 200);
+}
+
 // A folder of its own under %TEMP%, removed with all it holds.
 class WinFolder : public ::testing::Test {
 protected:
@@ -98,6 +120,7 @@ TEST_F(WindowsFiles, NamesBeyondTheAnsiCodePageAreWrittenAndReadUnderTheirOwnLet
         const ReadOutcome read = ReadInputFile(path);
         ASSERT_TRUE(read.bytes.has_value()) << read.error;
         EXPECT_EQ(*read.bytes, Bytes("bytes of " + name));
+        EXPECT_EQ(ReadReport(At(name)), "ok:" + std::to_string(9 + name.size()) + ":bytes of " + name);
         EXPECT_TRUE(PathExists(path));
     }
     std::vector<std::string> listed = Names();
@@ -122,6 +145,7 @@ TEST_F(WindowsFiles, DevicesFoldersAndMissingFilesAreRefusedWithTheirReason) {
         const ReadOutcome read = ReadInputFile(FilePath(c.path));
         EXPECT_FALSE(read.bytes.has_value()) << c.path;
         EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(ReadReport(c.path), "error:" + c.error);
     }
     const ReadOutcome missing = ReadInputFile(FilePath(At("none.lcfg")));
     EXPECT_FALSE(missing.bytes.has_value());
@@ -144,9 +168,11 @@ TEST_F(WindowsFiles, SixtyFourMebibytesOpenAndOneByteMoreDoesNot) {
         if (size == MaxInputBytes) {
             ASSERT_TRUE(read.bytes.has_value()) << read.error;
             EXPECT_EQ(read.bytes->size(), MaxInputBytes);
+            EXPECT_TRUE(ReadReport(name).starts_with("ok:" + std::to_string(MaxInputBytes) + ":"));
         } else {
             EXPECT_FALSE(read.bytes.has_value());
             EXPECT_EQ(read.error, name + " is larger than 64 MiB");
+            EXPECT_EQ(ReadReport(name), "error:" + name + " is larger than 64 MiB");
         }
     }
 }

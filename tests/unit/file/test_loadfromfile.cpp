@@ -3,6 +3,7 @@
 #include "file/TagFilterHash.h"
 
 #include "LcfgBuilder.h"
+#include "bench/ParseInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -637,8 +638,8 @@ void ExpectLocatedAsByEntry(const Bytes& file, const std::string& what) {
 }
 
 // Runs of tags built to make a scan look at the same bytes again and again, small enough for the
-// reference, and random mixtures of all tags with other bytes.
-TEST(LocateAll, FindsWhatLocateEntryFinds) {
+// reference.
+std::vector<std::pair<std::string, Bytes>> HardFiles() {
     const Layout& layout = FileLayout();
     auto opening = [](std::string_view name) { return B("[") + B(name) + B("]"); };
     auto closing = [](std::string_view name) { return B("[/") + B(name) + B("]"); };
@@ -664,7 +665,7 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
     for (const SectionInstance& s : layout.sections)
         trailers = trailers + closing(TagText(s.name));
     const Bytes good = Savetofile(EveryFieldChanged());
-    const std::vector<std::pair<std::string, Bytes>> kinds = {
+    return {
         {"one section's opening before each other's", Repeated(cycle, 20)},
         {"section openings with entry closings", Repeated(cycleClosings, 20)},
         {"near-miss names in open sections", allOpened + Repeated(nearMisses, 3)},
@@ -681,6 +682,34 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
              closing("BPER")},
         {"a written file inside open sections", allOpened + good + trailers},
     };
+}
+
+// A random mixture of all tags with other bytes, up to `most` bytes; a few sections make up most of
+// it, so that their entries meet again and again.
+Bytes TagSoup(std::mt19937& rng, size_t most) {
+    const Layout& layout = FileLayout();
+    auto opening = [](std::string_view name) { return B("[") + B(name) + B("]"); };
+    auto closing = [](std::string_view name) { return B("[/") + B(name) + B("]"); };
+    std::vector<Bytes> pieces = {B("["), B("]"), B("[/"), B("\r"), B("xy"), B("\x00\x01")};
+    for (const SectionInstance& s : layout.sections)
+        pieces.insert(pieces.end(), {opening(TagText(s.name)), closing(TagText(s.name))});
+    for (const EntryInstance& e : layout.entries)
+        pieces.insert(pieces.end(), {opening(TagText(e.tag)), closing(TagText(e.tag))});
+    Bytes file;
+    const size_t target = rng() % most;
+    const size_t narrow = 2 + rng() % 6, offset = rng() % (pieces.size() - narrow);
+    while (file.size() < target) {
+        const size_t k =
+            rng() % 3 == 0 ? rng() % pieces.size() : (rng() % 2 == 0 ? offset + rng() % narrow : rng() % 6);
+        file = file + pieces[k];
+    }
+    return file;
+}
+
+// Runs of tags built to make a scan look at the same bytes again and again, small enough for the
+// reference, and random mixtures of all tags with other bytes.
+TEST(LocateAll, FindsWhatLocateEntryFinds) {
+    const std::vector<std::pair<std::string, Bytes>> kinds = HardFiles();
     for (const auto& [what, file] : kinds) {
         ExpectLocatedAsByEntry(file, what);
         // Cut short, so that tags stand at the very end of the buffer.
@@ -689,22 +718,9 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
         if (testing::Test::HasFatalFailure()) return;
     }
 
-    std::vector<Bytes> pieces = {B("["), B("]"), B("[/"), B("\r"), B("xy"), B("\x00\x01")};
-    for (const SectionInstance& s : layout.sections)
-        pieces.insert(pieces.end(), {opening(TagText(s.name)), closing(TagText(s.name))});
-    for (const EntryInstance& e : layout.entries)
-        pieces.insert(pieces.end(), {opening(TagText(e.tag)), closing(TagText(e.tag))});
     std::mt19937 rng(4321);
     for (int round = 0; round < 300; ++round) {
-        Bytes file;
-        const size_t target = rng() % 6000;
-        // A few sections make up most of a round, so that their entries meet again and again.
-        const size_t narrow = 2 + rng() % 6, offset = rng() % (pieces.size() - narrow);
-        while (file.size() < target) {
-            const size_t k = rng() % 3 == 0 ? rng() % pieces.size()
-                                            : (rng() % 2 == 0 ? offset + rng() % narrow : rng() % 6);
-            file = file + pieces[k];
-        }
+        const Bytes file = TagSoup(rng, 6000);
         ExpectLocatedAsByEntry(file, "round " + std::to_string(round));
         if (testing::Test::HasFatalFailure()) return;
     }
@@ -786,6 +802,175 @@ TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
             ExpectLocatedAsByEntry(Bytes(file.begin(), file.end() - static_cast<long>(cut)), what + " cut");
         if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+// What a file loads to: the record, every observer call in order, and the located ranges.
+struct Loaded {
+    DeviceConfig_t cfg;
+    std::vector<std::string> lines;
+    LocatedFile found;
+};
+
+Loaded LoadWhole(const Bytes& file, bool repeats) {
+    Loaded l{ProgramStartConfig(), {}, LocateAll(file.data(), file.size(), repeats)};
+    Recorder r;
+    Parse(file.data(), file.size(), l.cfg, &r);
+    l.lines = std::move(r.lines);
+    return l;
+}
+
+// The size of each piece in turn.
+using Cuts = std::function<size_t()>;
+
+Loaded LoadInPieces(const Bytes& file, bool repeats, const Cuts& next) {
+    PieceLocator locator(repeats);
+    for (size_t at = 0; at < file.size();) {
+        const size_t n = std::min({std::max<size_t>(next(), 1), file.size() - at, PieceLocator::PieceBytes});
+        std::memcpy(locator.room(), file.data() + at, n);
+        locator.took(n);
+        at += n;
+    }
+    const LoadedFile loaded = locator.finish();
+    EXPECT_EQ(loaded.size, file.size());
+    Loaded l{ProgramStartConfig(), {}, loaded.found};
+    Recorder r;
+    Parse(loaded, l.cfg, &r);
+    l.lines = std::move(r.lines);
+    return l;
+}
+
+std::string RangesDiffer(const std::vector<LocatedRange>& got, const std::vector<LocatedRange>& want) {
+    for (size_t i = 0; i < want.size(); ++i)
+        if (got[i].start != want[i].start || got[i].length != want[i].length ||
+            got[i].closed != want[i].closed)
+            return "range " + std::to_string(i) + " at " + std::to_string(got[i].start) + "+" +
+                   std::to_string(got[i].length) + ", expected " + std::to_string(want[i].start) + "+" +
+                   std::to_string(want[i].length);
+    return got.size() == want.size() ? "" : "range count";
+}
+
+// Fed in pieces cut each way of `cuts`, the file loads as it does whole, with and without repeats.
+void ExpectSameInPieces(const Bytes& file, const std::string& what,
+                        const std::vector<std::pair<std::string, Cuts>>& cuts) {
+    for (const bool repeats : {false, true}) {
+        const Loaded whole = LoadWhole(file, repeats);
+        for (const auto& [how, next] : cuts) {
+            const Loaded pieces = LoadInPieces(file, repeats, next);
+            const std::string where = what + ", " + how + (repeats ? ", with repeats" : "");
+            ASSERT_TRUE(SameRecord(pieces.cfg, whole.cfg))
+                << where << ": " << FirstDifference(pieces.cfg, whole.cfg);
+            ASSERT_EQ(pieces.lines, whole.lines) << where;
+            ASSERT_EQ(RangesDiffer(pieces.found.sections, whole.found.sections), "") << where << ": sections";
+            ASSERT_EQ(RangesDiffer(pieces.found.entries, whole.found.entries), "") << where << ": entries";
+            ASSERT_EQ(pieces.found.repeated, whole.found.repeated) << where;
+        }
+    }
+}
+
+Cuts Every(size_t n) {
+    return [n] { return n; };
+}
+
+// One cut at `at`, the rest in one piece.
+Cuts CutAt(size_t at) {
+    return [at, first = true]() mutable {
+        const size_t n = first ? at : SIZE_MAX;
+        first = false;
+        return n;
+    };
+}
+
+Cuts RandomCuts(uint32_t seed, size_t most) {
+    return [rng = std::mt19937(seed), most]() mutable { return 1 + rng() % most; };
+}
+
+// Every cut of a small file, pieces of 1, 7 and odd random sizes for any.
+std::vector<std::pair<std::string, Cuts>> CutsFor(const Bytes& file, uint32_t seed) {
+    std::vector<std::pair<std::string, Cuts>> cuts = {{"whole", Every(SIZE_MAX)},
+                                                      {"bytes", Every(1)},
+                                                      {"sevens", Every(7)},
+                                                      {"odd sizes", RandomCuts(seed, 97)},
+                                                      {"larger sizes", RandomCuts(seed + 1, 5000)}};
+    const size_t step = file.size() <= 1500 ? 1 : file.size() / 60 + 1;
+    for (size_t at = 1; at < file.size(); at += step)
+        cuts.emplace_back("cut at " + std::to_string(at), CutAt(at));
+    return cuts;
+}
+
+TEST(PieceLocator, ReaderFixturesLoadAsWholeWhereverCut) {
+    uint32_t seed = 1;
+    for (const ReaderCase& c : ReaderCases) {
+        ExpectSameInPieces(c.file, c.what, CutsFor(c.file, seed++));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    for (const Bytes& written : {Savetofile(Defaults()), Savetofile(EveryFieldChanged())}) {
+        ExpectSameInPieces(written, "a written file", CutsFor(written, seed++));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(PieceLocator, HardFilesLoadAsWholeWhereverCut) {
+    uint32_t seed = 100;
+    for (const auto& [what, file] : HardFiles()) {
+        ExpectSameInPieces(file, what, CutsFor(file, seed++));
+        if (testing::Test::HasFatalFailure()) return;
+        // Cut short, so that tags stand at the very end of the last piece.
+        for (size_t cut = 1; cut <= 8; ++cut) {
+            const Bytes shorter(file.begin(), file.end() - static_cast<long>(cut));
+            ExpectSameInPieces(shorter, what + " cut short",
+                               {{"bytes", Every(1)}, {"odd sizes", RandomCuts(seed++, 61)}});
+            if (testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The loader benchmark's inputs, a few KiB of each, and pieces as large as the locator takes.
+TEST(PieceLocator, BenchmarkInputsLoadAsWholeWhereverCut) {
+    for (int kind = 0; kind < parse_inputs::ParseInputKinds; ++kind) {
+        const auto input = static_cast<parse_inputs::ParseInput>(kind);
+        const std::string what = "input kind " + std::to_string(kind);
+        const Bytes file = parse_inputs::ParseInputBytes(input, 24 << 10);
+        ExpectSameInPieces(file, what,
+                           {{"bytes", Every(1)},
+                            {"sevens", Every(7)},
+                            {"odd sizes", RandomCuts(static_cast<uint32_t>(kind), 97)},
+                            {"larger sizes", RandomCuts(static_cast<uint32_t>(kind), 9000)}});
+        if (testing::Test::HasFatalFailure()) return;
+        const Bytes large = parse_inputs::ParseInputBytes(input, 3 * PieceLocator::PieceBytes + 1234);
+        ExpectSameInPieces(
+            large, what + " across whole pieces",
+            {{"whole pieces", Every(SIZE_MAX)}, {"pieces and a bit", Every(PieceLocator::PieceBytes - 3)}});
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(PieceLocator, TagSoupsLoadAsWholeWhereverCut) {
+    std::mt19937 rng(8765);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes file = TagSoup(rng, 3000);
+        const uint32_t seed = rng();
+        ExpectSameInPieces(file, "soup " + std::to_string(round),
+                           {{"bytes", Every(1)},
+                            {"sevens", Every(7)},
+                            {"odd sizes", RandomCuts(seed, 41)},
+                            {"one cut", CutAt(1 + seed % (file.size() + 1))}});
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// A piece's room is the same memory every time, and a file of any size is held in it.
+TEST(PieceLocator, HoldsOnePieceWhateverTheFileSize) {
+    PieceLocator locator;
+    uint8_t* const room = locator.room();
+    const Bytes written = Savetofile(EveryFieldChanged());
+    for (int copy = 0; copy < 3; ++copy)
+        locator.add(written.data(), written.size());
+    EXPECT_EQ(locator.room(), room);
+    const LoadedFile loaded = locator.finish();
+    EXPECT_EQ(loaded.size, 3 * written.size());
+    DeviceConfig_t cfg = ProgramStartConfig();
+    Parse(loaded, cfg);
+    EXPECT_TRUE(SameRecord(cfg, EveryFieldChanged())) << FirstDifference(cfg, EveryFieldChanged());
 }
 
 } // namespace

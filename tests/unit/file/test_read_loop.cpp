@@ -78,4 +78,91 @@ INSTANTIATE_TEST_SUITE_P(
                false}),
     [](const auto& info) { return info.param.name; });
 
+// The same reads handed on in pieces: the sink lends room of `room` bytes each time.
+struct PieceScript {
+    std::string name;
+    size_t room;
+    std::vector<std::ptrdiff_t> gives; // per call, as above
+    ReadError outcome;
+    size_t taken;      // bytes the sink was handed, in order
+    size_t largestAsk; // the most bytes one read was asked for
+    size_t lastAsk;    // what the last read was asked for
+};
+
+class CheckingSink : public PieceSink {
+public:
+    explicit CheckingSink(size_t room) : room_(room) {}
+    std::span<uint8_t> room() override { return room_; }
+    void took(size_t n) override {
+        ASSERT_LE(n, room_.size());
+        for (size_t i = 0; i < n; ++i, ++taken)
+            if (room_[i] != static_cast<uint8_t>(taken)) ++wrong;
+    }
+    size_t taken = 0;
+    size_t wrong = 0;
+
+private:
+    std::vector<uint8_t> room_;
+};
+
+class PieceLoop : public ::testing::TestWithParam<PieceScript> {};
+
+TEST_P(PieceLoop, HandsOnWhatTheReadsGave) {
+    const PieceScript& s = GetParam();
+    CheckingSink sink(s.room);
+    size_t call = 0, largest = 0, last = 0;
+    uint8_t next = 0;
+    const ReadError outcome = ReadPiecesUpToCap(sink, [&](uint8_t* to, size_t count) -> std::ptrdiff_t {
+        largest = std::max(largest, count);
+        last = count;
+        const std::ptrdiff_t give = call < s.gives.size() ? s.gives[call] : 0;
+        ++call;
+        if (give == Fail) return Fail;
+        const size_t n = std::min(count, static_cast<size_t>(give));
+        for (size_t i = 0; i < n; ++i)
+            to[i] = next++;
+        return static_cast<std::ptrdiff_t>(n);
+    });
+    EXPECT_EQ(outcome, s.outcome);
+    EXPECT_EQ(sink.taken, s.taken);
+    EXPECT_EQ(sink.wrong, 0u) << "bytes out of order";
+    EXPECT_EQ(largest, s.largestAsk);
+    EXPECT_EQ(last, s.lastAsk);
+    EXPECT_EQ(call, s.gives.size() + (s.outcome == ReadError::None ? 1 : 0)) << "reads";
+}
+
+constexpr std::ptrdiff_t Quarter = static_cast<std::ptrdiff_t>(MaxInputBytes / 4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PieceLoop,
+    ::testing::Values(PieceScript{"OnePiece", 1000, {500}, ReadError::None, 500, 1000, 1000},
+                      PieceScript{"Empty", 1000, {}, ReadError::None, 0, 1000, 1000},
+                      PieceScript{"WholePieces", 1000, {1000, 1000, 300}, ReadError::None, 2300, 1000, 1000},
+                      PieceScript{"ShortReads", 1000, {1, 999, 7}, ReadError::None, 1007, 1000, 1000},
+                      PieceScript{"FailsFirst", 1000, {Fail}, ReadError::System, 0, 1000, 1000},
+                      PieceScript{"FailsLater", 1000, {1000, 20, Fail}, ReadError::System, 1020, 1000, 1000},
+                      // At the cap the last read asks for one byte: the end, or a file that grew.
+                      PieceScript{"AtTheCap",
+                                  MaxInputBytes / 4,
+                                  {Quarter, Quarter, Quarter, Quarter},
+                                  ReadError::None,
+                                  MaxInputBytes,
+                                  MaxInputBytes / 4,
+                                  1},
+                      PieceScript{"GrewPastTheCap",
+                                  MaxInputBytes / 4,
+                                  {Quarter, Quarter, Quarter, Quarter, 1},
+                                  ReadError::TooLarge,
+                                  MaxInputBytes,
+                                  MaxInputBytes / 4,
+                                  1},
+                      PieceScript{"PastTheCapMidPiece",
+                                  MaxInputBytes / 4 + 1000,
+                                  {Quarter + 1000, Quarter + 1000, Quarter + 1000, Quarter + 1000},
+                                  ReadError::TooLarge,
+                                  3 * (MaxInputBytes / 4 + 1000),
+                                  MaxInputBytes / 4 + 1000,
+                                  MaxInputBytes / 4 - 3000 + 1}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
