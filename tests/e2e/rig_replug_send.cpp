@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         ++messages;
         if (r.ok) {
             ++accepted, ++run;
-            indices += " " + std::to_string(messages);
+            indices.append(" ").append(std::to_string(messages));
         } else {
             ++failed, run = 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2)); // fewer failures to count

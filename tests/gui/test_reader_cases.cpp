@@ -389,9 +389,10 @@ protected:
                 ours[at + i] = true;
         }
         for (size_t i = 0; i < sizeof cfg && out.stray.empty(); ++i)
-            if (!ours[i] && base[i] != Fill) out.stray = "byte " + std::to_string(i);
+            if (!ours[i] && base[i] != Fill) out.stray = std::string("byte ").append(std::to_string(i));
         if (page.name == std::string("Stage"))
-            out.fields.emplace_back("ComboBox24", "#" + std::to_string(window->ComboBox24->currentIndex()));
+            out.fields.emplace_back(
+                "ComboBox24", std::string("#").append(std::to_string(window->ComboBox24->currentIndex())));
         return out;
     }
 };
