@@ -1,5 +1,7 @@
 #include "file/Loadfromfile.h"
 
+#include "file/TagFilterHash.h"
+
 #include "convert/SensorId.h"
 #include "model/Limits.h"
 
@@ -32,8 +34,9 @@ bool IsTagEnd(const uint8_t* b, size_t q) {
 }
 
 // Appends offset + i for each set bit i of mask to at[n...], and returns the new count. Writes four
-// slots at least, so that a block with up to four tag ends takes no branch on their number; tag ends
-// stand six bytes apart at least, so a block of 32 has six at most.
+// slots at least, so that a block with up to four tag ends takes no branch on their number. Tags of
+// known names stand six bytes apart at least, but bare shapes such as "[[abc]]" can end on every byte,
+// so more than four are handled too.
 inline size_t Flatten(uint32_t* at, size_t n, uint32_t mask, uint32_t offset) {
     if (mask == 0) return n;
     const auto count = static_cast<size_t>(__builtin_popcount(mask));
@@ -60,11 +63,67 @@ inline size_t Flatten(uint32_t* at, size_t n, uint32_t mask, uint32_t offset) {
 // closing tag's (bytes of 0x80 and above are in no set). A finder may leave out every tag whose first
 // name byte is not in its kind's set; this is what makes a run of tags that count no more cost about
 // one pass. High nibbles four apart share a bit, so a few other bytes pass too.
+struct TagFilter;
 struct LeadSets {
     alignas(16) std::array<uint8_t, 16> byLowNibble{};
     uint32_t skip = 0; // the name of opening tags that count no more, left out too, so that a run of one
                        // costs nothing (0: none)
-    uint32_t listedSkip = 0; // the skip the chunk in hand was listed with
+    uint32_t listedSkip = 0;     // the skip the chunk in hand was listed with
+    TagFilter* filter = nullptr; // the whole names that can still count, for the finders that use it
+};
+
+// The (name, kind) pairs that can still count, as up to MaxWays check bytes per bucket, for the block
+// search to leave out every other tag once runs of tags that count no more have been seen: near-miss
+// names and names no longer looked for then cost no listing. Built again only when the set has changed,
+// and used only once Engage tags have been listed without it since that change, so that a file whose
+// tags mostly count (any written file) never pays for building it.
+struct TagFilter {
+    static constexpr size_t Buckets = 32, MaxWays = 8, Engage = 256;
+    // Way j of bucket k < 16 is low[j][k], of bucket k >= 16 high[j][k - 16].
+    alignas(16) std::array<std::array<uint8_t, 16>, MaxWays> low{}, high{};
+    size_t ways = 0;         // 0: more pairs in one bucket than MaxWays, so the filter is not used
+    bool dirty = true;       // the set changed since the tables were built
+    bool listedWith = false; // the chunk in hand was listed with the filter
+    size_t listed = 0;       // tags listed without it since the set last changed
+    const std::vector<uint16_t>* slots = nullptr;                  // the known names' slots
+    const uint32_t* keys = nullptr;                                // by slot
+    const std::vector<std::array<uint32_t, 2>>* waiting = nullptr; // by slot and kind
+
+    bool ready() {
+        if (dirty) build();
+        dirty = false;
+        return ways != 0;
+    }
+
+private:
+    void build() {
+        std::array<std::array<uint8_t, MaxWays>, Buckets> checks{};
+        std::array<size_t, Buckets> count{};
+        ways = 0;
+        size_t most = 0;
+        for (const uint16_t slot : *slots)
+            for (size_t closing = 0; closing < 2; ++closing) {
+                if ((*waiting)[slot][closing] == 0) continue;
+                uint8_t name[4];
+                std::memcpy(name, &keys[slot], 4);
+                const FilterHash h = HashForFilter(name, closing != 0 ? '/' : '[');
+                std::array<uint8_t, MaxWays>& in = checks[h.bucket];
+                size_t& n = count[h.bucket];
+                if (std::find(in.begin(), in.begin() + static_cast<long>(n), h.check) !=
+                    in.begin() + static_cast<long>(n))
+                    continue;
+                if (n == MaxWays) return;
+                in[n++] = h.check;
+                most = std::max(most, n);
+            }
+        // An empty way repeats one of its bucket's checks; an empty bucket lets one check byte pass.
+        for (size_t k = 0; k < Buckets; ++k)
+            for (size_t j = 0; j < MaxWays; ++j) {
+                const uint8_t v = count[k] == 0 ? 0 : checks[k][j < count[k] ? j : 0];
+                (k < 16 ? low[j][k] : high[j][k - 16]) = v;
+            }
+        ways = most <= 4 ? 4 : most <= 6 ? 6 : 8;
+    }
 };
 
 // A chunk finder lists the tag ends of whole blocks of its width from p (at least 6) while a block
@@ -110,13 +169,122 @@ size_t Find16(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_
 // which costs about twice as much.
 #define LIRV_PLAIN_STORES __attribute__((optimize("no-tree-slp-vectorize")))
 #endif
+#define LIRV_LOAD32(q)                                                                                       \
+    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
+
+// Lists only the tags whose bucket holds their check byte in one of the filter's first Ways ways.
+template <size_t Ways>
+__attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t
+FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter, uint32_t* at) {
+    const __m256i open = _mm256_set1_epi8('['), slash = _mm256_set1_epi8('/'), close = _mm256_set1_epi8(']');
+#define LIRV_TABLE32(t)                                                                                      \
+    _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>((t).data())))
+    const __m256i s1 = LIRV_TABLE32(FilterS1), s2 = LIRV_TABLE32(FilterS2), top = _mm256_set1_epi8(-0x80);
+    __m256i low[Ways], high[Ways];
+    for (size_t j = 0; j < Ways; ++j)
+        low[j] = LIRV_TABLE32(filter.low[j]), high[j] = LIRV_TABLE32(filter.high[j]);
+#undef LIRV_TABLE32
+// The tag shapes of the block at q, then each byte's bucket and check, as if a tag ended there.
+#define LIRV_SHAPE32(q, x5, shape)                                                                           \
+    const __m256i x5 = LIRV_LOAD32((q)-5);                                                                   \
+    const __m256i shape =                                                                                    \
+        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),                                        \
+                                         _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32((q)-6), open),       \
+                                                          _mm256_cmpeq_epi8(x5, slash))),                    \
+                         _mm256_cmpeq_epi8(LIRV_LOAD32(q), close))
+#define LIRV_HASH32(q, x5, bucket, check)                                                                    \
+    const __m256i bucket##n0 = LIRV_LOAD32((q)-4), bucket##n2 = LIRV_LOAD32((q)-2),                          \
+                  bucket##n3 = LIRV_LOAD32((q)-1);                                                           \
+    const __m256i bucket##t = _mm256_xor_si256(LIRV_LOAD32((q)-3), bucket##n3);                              \
+    const __m256i bucket =                                                                                   \
+        _mm256_xor_si256(bucket##t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(bucket##n0, bucket##n2)));      \
+    const __m256i check = _mm256_xor_si256(                                                                  \
+        _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(bucket##n0, bucket##n2), bucket##n3),                \
+                        _mm256_shuffle_epi8(s2, bucket##t)),                                                 \
+        x5)
+    // Each byte's check byte is in one of its bucket's ways; the low tables answer for buckets whose
+    // bit 7 is clear, the high ones for the others.
+    const auto search = [&](__m256i bucket, __m256i check) __attribute__((target("avx2"))) {
+        const __m256i upper = _mm256_xor_si256(bucket, top);
+        __m256i found = _mm256_setzero_si256();
+        for (size_t j = 0; j < Ways; ++j)
+            found =
+                _mm256_or_si256(found, _mm256_cmpeq_epi8(_mm256_or_si256(_mm256_shuffle_epi8(low[j], bucket),
+                                                                         _mm256_shuffle_epi8(high[j], upper)),
+                                                         check));
+        return found;
+    };
+    const __m256i ones = _mm256_set1_epi8(1);
+    const size_t base = p;
+    size_t n = 0;
+    // Four blocks per search: each four bytes' bucket and check go in one byte. Tag ends of known names
+    // stand six bytes apart at least (a name's bytes are letters and digits, never the other tag's
+    // "[", "/" or "]"), so four bytes with two tag ends hold no known name, and their mixed byte may say
+    // what it likes.
+    const __m256i ones16 = _mm256_set1_epi16(1);
+    const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0, 0, 0, 0, 1, 1,
+                                             1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i four = _mm256_set1_epi8(4);
+    for (; p + 128 <= stop; p += 128) {
+        LIRV_SHAPE32(p, x5a, shapeA);
+        LIRV_SHAPE32(p + 32, x5b, shapeB);
+        LIRV_SHAPE32(p + 64, x5c, shapeC);
+        LIRV_SHAPE32(p + 96, x5d, shapeD);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(shapeA, shapeB), _mm256_or_si256(shapeC, shapeD));
+        if (_mm256_testz_si256(any, any)) continue;
+        LIRV_HASH32(p, x5a, bucketA, checkA);
+        LIRV_HASH32(p + 32, x5b, bucketB, checkB);
+        LIRV_HASH32(p + 64, x5c, bucketC, checkC);
+        LIRV_HASH32(p + 96, x5d, bucketD, checkD);
+        // Each four bytes' sum as one dword, then the four blocks' dwords as bytes: by lane, the first
+        // four bytes are block A's, then B's, C's and D's.
+        const auto quads = [&](__m256i x, __m256i shape) __attribute__((target("avx2"))) {
+            return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_and_si256(x, shape), ones), ones16);
+        };
+        const auto packed = [&](__m256i a, __m256i b, __m256i c, __m256i d) __attribute__((target("avx2"))) {
+            return _mm256_packus_epi16(_mm256_packus_epi32(quads(a, shapeA), quads(b, shapeB)),
+                                       _mm256_packus_epi32(quads(c, shapeC), quads(d, shapeD)));
+        };
+        const __m256i found =
+            search(packed(bucketA, bucketB, bucketC, bucketD), packed(checkA, checkB, checkC, checkD));
+        const __m256i spread1 = _mm256_add_epi8(spread0, four), spread2 = _mm256_add_epi8(spread1, four),
+                      spread3 = _mm256_add_epi8(spread2, four);
+        const auto hits = [&](__m256i spread, __m256i shape) __attribute__((target("avx2"))) {
+            return static_cast<uint32_t>(
+                _mm256_movemask_epi8(_mm256_and_si256(_mm256_shuffle_epi8(found, spread), shape)));
+        };
+        n = Flatten(at, n, hits(spread0, shapeA), static_cast<uint32_t>(p - base));
+        n = Flatten(at, n, hits(spread1, shapeB), static_cast<uint32_t>(p + 32 - base));
+        n = Flatten(at, n, hits(spread2, shapeC), static_cast<uint32_t>(p + 64 - base));
+        n = Flatten(at, n, hits(spread3, shapeD), static_cast<uint32_t>(p + 96 - base));
+    }
+    for (; p + 32 <= stop; p += 32) {
+        LIRV_SHAPE32(p, x5, shape);
+        if (_mm256_testz_si256(shape, shape)) continue;
+        LIRV_HASH32(p, x5, bucket, check);
+        n = Flatten(
+            at, n,
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(search(bucket, check), shape))),
+            static_cast<uint32_t>(p - base));
+    }
+#undef LIRV_SHAPE32
+#undef LIRV_HASH32
+    return n;
+}
+
 // Skipping: leave out the opening tags named leads.skip; without, a block costs seven operations less.
 template <bool Skipping>
 __attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t Find32(const uint8_t* b, size_t& p,
                                                                            size_t stop, const LeadSets& leads,
                                                                            uint32_t* at) {
-#define LIRV_LOAD32(q)                                                                                       \
-    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
+    if (TagFilter* filter = leads.filter) {
+        filter->listedWith = filter->listed >= TagFilter::Engage && filter->ready();
+        if (filter->listedWith) {
+            if (filter->ways == 4) return FindFiltered32<4>(b, p, stop, *filter, at);
+            if (filter->ways == 6) return FindFiltered32<6>(b, p, stop, *filter, at);
+            return FindFiltered32<8>(b, p, stop, *filter, at);
+        }
+    }
     const __m256i open = _mm256_set1_epi8('['), slash = _mm256_set1_epi8('/'), close = _mm256_set1_epi8(']');
     const __m256i byLow = _mm256_broadcastsi128_si256(
         _mm_load_si128(reinterpret_cast<const __m128i*>(leads.byLowNibble.data())));
@@ -159,9 +327,10 @@ __attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t Find32(const
             _mm256_andnot_si256(_mm256_cmpeq_epi8(_mm256_and_si256(leadBits, wanted), zero), shape);
         n = Flatten(at, n, static_cast<uint32_t>(_mm256_movemask_epi8(hit)), static_cast<uint32_t>(p - base));
     }
+    if (leads.filter) leads.filter->listed += n;
     return n;
-#undef LIRV_LOAD32
 }
+#undef LIRV_LOAD32
 #endif
 
 struct Finder {
@@ -275,6 +444,8 @@ public:
     uint32_t stranger(size_t slot) const { return slotOf(0) == slot ? stranger_ : 0; }
     int section(int slot) const { return section_[static_cast<size_t>(slot)]; }
     const std::vector<int>& entries(int slot) const { return entries_[static_cast<size_t>(slot)]; }
+    const std::vector<uint16_t>& slots() const { return slots_; }
+    const uint32_t* keys() const { return keys_.data(); }
 
 private:
     NameTable() {
@@ -299,6 +470,8 @@ private:
             }
             if (apart) break;
         }
+        for (const uint32_t key : names)
+            slots_.push_back(static_cast<uint16_t>(slotOf(key)));
         for (stranger_ = 1; slotOf(stranger_) == slotOf(0);)
             ++stranger_;
         for (size_t i = 0; i < layout.sections.size(); ++i)
@@ -313,6 +486,7 @@ private:
     std::array<uint32_t, Slots> keys_{};
     std::array<int, Slots> section_{};
     std::array<std::vector<int>, Slots> entries_{};
+    std::vector<uint16_t> slots_;
 };
 
 // Which tags can still change a located range: per slot and kind (opening, closing) how many sections
@@ -324,7 +498,13 @@ public:
         : names_(names), keys_(NameTable::Slots), waiting_(NameTable::Slots) {
         for (size_t slot = 0; slot < NameTable::Slots; ++slot)
             keys_[slot] = {names.stranger(slot), names.stranger(slot)};
+        filter_.slots = &names.slots();
+        filter_.keys = names.keys();
+        filter_.waiting = &waiting_;
+        leads.filter = &filter_;
     }
+    LiveTags(const LiveTags&) = delete; // leads point into it
+    LiveTags& operator=(const LiveTags&) = delete;
     // What the scan asks of every tag, held in registers rather than looked up through the table.
     struct Lookup {
         const std::array<uint32_t, 2>* keys;
@@ -337,8 +517,15 @@ public:
     void change(std::string_view name, bool closing, int by) {
         const size_t slot = names_.slotOf(NameKey(name));
         uint32_t& waiting = waiting_[slot][closing];
+        const bool wasWaited = waiting != 0;
         waiting = static_cast<uint32_t>(static_cast<int>(waiting) + by);
         keys_[slot][closing] = waiting != 0 ? names_.key(slot) : names_.stranger(slot);
+        if (wasWaited != (waiting != 0)) {
+            // A name that counts now may have been left out of the chunk in hand by the filter.
+            if (!wasWaited && filter_.listedWith) widened = true;
+            filter_.dirty = true;
+            filter_.listed = 0;
+        }
         const auto lead = static_cast<uint8_t>(name[0]) & 0x7F; // names are ASCII
         uint32_t& leading = leading_[closing][lead];
         const bool before = leading != 0;
@@ -361,6 +548,7 @@ private:
     std::vector<std::array<uint32_t, 2>> keys_;
     std::vector<std::array<uint32_t, 2>> waiting_;
     std::array<std::array<uint32_t, 128>, 2> leading_{};
+    TagFilter filter_;
 };
 
 // Where each entry's value bytes lie in LoadedFile::values, and their sum last.

@@ -1,5 +1,6 @@
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
+#include "file/TagFilterHash.h"
 
 #include "LcfgBuilder.h"
 #include "bench/ParseInputs.h"
@@ -721,6 +722,84 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
     for (int round = 0; round < 300; ++round) {
         const Bytes file = TagSoup(rng, 6000);
         ExpectLocatedAsByEntry(file, "round " + std::to_string(round));
+        if (testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Long runs of tags that count no more make the block search leave out every tag whose whole name
+// and kind are not looked for; these inputs put tags that count right behind such runs, behind the
+// tag that made them count (in the same listed chunk), and among names that share their bucket and
+// check byte.
+TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
+    const Layout& layout = FileLayout();
+    auto opening = [](std::string_view name) { return B("[") + B(name) + B("]"); };
+    auto closing = [](std::string_view name) { return B("[/") + B(name) + B("]"); };
+    std::vector<std::string> known;
+    for (const SectionInstance& s : layout.sections)
+        known.emplace_back(TagText(s.name));
+    for (const EntryInstance& e : layout.entries)
+        known.emplace_back(TagText(e.tag));
+    // Four letters or digits, not a known name, that share bucket and check with name as kind.
+    auto colliders = [&](std::string_view name, char kind) {
+        const FilterHash want = HashForFilter(reinterpret_cast<const uint8_t*>(name.data()), uint8_t(kind));
+        const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789BOTD";
+        std::vector<std::string> found;
+        std::string c(4, ' ');
+        for (size_t i = 0; i < alphabet.size() * alphabet.size() * alphabet.size() && found.size() < 3; ++i) {
+            c = {name[0], alphabet[i % alphabet.size()], alphabet[i / alphabet.size() % alphabet.size()],
+                 alphabet[i / alphabet.size() / alphabet.size()]};
+            const FilterHash h = HashForFilter(reinterpret_cast<const uint8_t*>(c.data()), uint8_t(kind));
+            if (h.bucket == want.bucket && h.check == want.check &&
+                std::find(known.begin(), known.end(), c) == known.end())
+                found.push_back(c);
+        }
+        EXPECT_FALSE(found.empty()) << name;
+        Bytes tags;
+        for (const std::string& f : found)
+            tags = tags + (kind == '[' ? opening(f) : closing(f));
+        return tags;
+    };
+    Bytes allOpened, allButFirst, run;
+    for (const SectionInstance& s : layout.sections) {
+        allOpened = allOpened + opening(TagText(s.name));
+        if (&s != &layout.sections[0]) allButFirst = allButFirst + opening(TagText(s.name));
+    }
+    // Near-miss openings of every entry: some are real names, which count once and then no more.
+    for (const EntryInstance& e : layout.entries) {
+        std::string n(TagText(e.tag));
+        n[3] = static_cast<char>(n[3] ^ 1);
+        run = run + opening(n) + closing(n);
+    }
+    run = Repeated(run, 3);
+    Bytes trailers;
+    for (const SectionInstance& s : layout.sections)
+        trailers = trailers + colliders(TagText(s.name), '/') + closing(TagText(s.name));
+    const SectionInstance& first = layout.sections[0];
+    // Entries opened and never closed keep the first bytes of most closing tags looked for, so that
+    // only the whole names tell the later closings from the rest.
+    Bytes firstEntries, mixed = allOpened;
+    for (size_t i = 18; i < layout.entries.size(); i += 37)
+        mixed = mixed + opening(TagText(layout.entries[i].tag));
+    mixed = mixed + run;
+    for (int e = first.firstEntry; e < first.firstEntry + first.entryCount; ++e) {
+        const std::string_view tag = TagText(layout.entries[static_cast<size_t>(e)].tag);
+        firstEntries = firstEntries + opening(tag) + B("\x01") + closing(tag) + opening(tag);
+    }
+    for (size_t i = 0; i < layout.entries.size(); i += 37) {
+        const std::string_view tag = TagText(layout.entries[i].tag);
+        mixed = mixed + colliders(tag, '[') + opening(tag) + colliders(tag, '/') + B("\x02") + closing(tag) +
+                colliders(tag, '[') + opening(tag) + run;
+    }
+    const std::vector<std::pair<std::string, Bytes>> kinds = {
+        {"entries and their closings behind runs, among colliding names", mixed + trailers},
+        {"a section opened behind a run, its entries right behind",
+         allButFirst + run + opening(TagText(first.name)) + firstEntries + run + trailers},
+        {"trailers behind a run", allOpened + run + trailers},
+    };
+    for (const auto& [what, file] : kinds) {
+        ExpectLocatedAsByEntry(file, what);
+        for (size_t cut = 1; cut <= 8; ++cut)
+            ExpectLocatedAsByEntry(Bytes(file.begin(), file.end() - static_cast<long>(cut)), what + " cut");
         if (testing::Test::HasFatalFailure()) return;
     }
 }
