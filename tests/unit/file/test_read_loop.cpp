@@ -12,6 +12,27 @@ namespace {
 
 constexpr std::ptrdiff_t Fail = ReadFailed;
 
+// A read call that gives, per call, the scripted number of bytes (at most what is asked) or Fail, then
+// 0 for the end; the bytes count up from 0 across calls. `call` counts the calls made.
+class ScriptedRead {
+public:
+    explicit ScriptedRead(const std::vector<std::ptrdiff_t>& gives) : gives_(gives) {}
+    std::ptrdiff_t operator()(uint8_t* to, size_t count) {
+        const std::ptrdiff_t give = call < gives_.size() ? gives_[call] : 0;
+        ++call;
+        if (give == Fail) return Fail;
+        const size_t n = std::min(count, static_cast<size_t>(give));
+        for (size_t i = 0; i < n; ++i)
+            to[i] = next_++;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    size_t call = 0;
+
+private:
+    const std::vector<std::ptrdiff_t>& gives_;
+    uint8_t next_ = 0;
+};
+
 struct Script {
     std::string name;
     size_t expected;                   // the size the file had when opened
@@ -26,19 +47,12 @@ class ReadLoop : public ::testing::TestWithParam<Script> {};
 TEST_P(ReadLoop, DeliversWhatTheReadsGave) {
     const Script& s = GetParam();
     InputBytes bytes;
-    size_t call = 0;
-    uint8_t next = 0;
+    ScriptedRead read(s.gives);
     const uint8_t* first = nullptr;
     const ReadError outcome =
         ReadUpToCap(s.expected, bytes, [&](uint8_t* to, size_t count) -> std::ptrdiff_t {
-            if (call == 0) first = to;
-            const std::ptrdiff_t give = call < s.gives.size() ? s.gives[call] : 0;
-            ++call;
-            if (give == Fail) return Fail;
-            const size_t n = std::min(count, static_cast<size_t>(give));
-            for (size_t i = 0; i < n; ++i)
-                to[i] = next++;
-            return static_cast<std::ptrdiff_t>(n);
+            if (read.call == 0) first = to;
+            return read(to, count);
         });
     EXPECT_EQ(outcome, s.outcome);
     if (s.outcome != ReadError::None) return;
@@ -47,7 +61,7 @@ TEST_P(ReadLoop, DeliversWhatTheReadsGave) {
         return b != static_cast<uint8_t>(&b - bytes.data());
     });
     EXPECT_TRUE(wrong == bytes.end()) << "byte " << (wrong - bytes.begin()) << " out of order";
-    EXPECT_EQ(call, s.gives.size() + 1) << "reads";
+    EXPECT_EQ(read.call, s.gives.size() + 1) << "reads";
     if (s.sameMemory) {
         EXPECT_EQ(bytes.data(), first);
     }
@@ -110,25 +124,19 @@ class PieceLoop : public ::testing::TestWithParam<PieceScript> {};
 TEST_P(PieceLoop, HandsOnWhatTheReadsGave) {
     const PieceScript& s = GetParam();
     CheckingSink sink(s.room);
-    size_t call = 0, largest = 0, last = 0;
-    uint8_t next = 0;
+    ScriptedRead read(s.gives);
+    size_t largest = 0, last = 0;
     const ReadError outcome = ReadPiecesUpToCap(sink, [&](uint8_t* to, size_t count) -> std::ptrdiff_t {
         largest = std::max(largest, count);
         last = count;
-        const std::ptrdiff_t give = call < s.gives.size() ? s.gives[call] : 0;
-        ++call;
-        if (give == Fail) return Fail;
-        const size_t n = std::min(count, static_cast<size_t>(give));
-        for (size_t i = 0; i < n; ++i)
-            to[i] = next++;
-        return static_cast<std::ptrdiff_t>(n);
+        return read(to, count);
     });
     EXPECT_EQ(outcome, s.outcome);
     EXPECT_EQ(sink.taken, s.taken);
     EXPECT_EQ(sink.wrong, 0u) << "bytes out of order";
     EXPECT_EQ(largest, s.largestAsk);
     EXPECT_EQ(last, s.lastAsk);
-    EXPECT_EQ(call, s.gives.size() + (s.outcome == ReadError::None ? 1 : 0)) << "reads";
+    EXPECT_EQ(read.call, s.gives.size() + (s.outcome == ReadError::None ? 1 : 0)) << "reads";
 }
 
 constexpr std::ptrdiff_t Quarter = static_cast<std::ptrdiff_t>(MaxInputBytes / 4);
