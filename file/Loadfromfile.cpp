@@ -116,10 +116,11 @@ private:
                 in[n++] = h.check;
                 most = std::max(most, n);
             }
-        // An empty way repeats one of its bucket's checks; an empty bucket lets one check byte pass.
+        // An empty way repeats one of its bucket's checks; an empty bucket lets one nonzero check byte
+        // pass, so that four bytes without a tag end (bucket 0, check 0) find nothing.
         for (size_t k = 0; k < Buckets; ++k)
             for (size_t j = 0; j < MaxWays; ++j) {
-                const uint8_t v = count[k] == 0 ? 0 : checks[k][j < count[k] ? j : 0];
+                const uint8_t v = count[k] == 0 ? 0xFF : checks[k][j < count[k] ? j : 0];
                 (k < 16 ? low[j][k] : high[j][k - 16]) = v;
             }
         ways = most <= 4 ? 4 : most <= 6 ? 6 : 8;
@@ -173,6 +174,8 @@ size_t Find16(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_
     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
 
 // Lists only the tags whose bucket holds their check byte in one of the filter's first Ways ways.
+// Vector loads are what bounds this loop, so each way's tables serve two groups of four blocks, and
+// the shapes are worked out again only for a group that found something.
 template <size_t Ways>
 __attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t
 FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter, uint32_t* at) {
@@ -184,91 +187,100 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     for (size_t j = 0; j < Ways; ++j)
         low[j] = LIRV_TABLE32(filter.low[j]), high[j] = LIRV_TABLE32(filter.high[j]);
 #undef LIRV_TABLE32
-// The tag shapes of the block at q, then each byte's bucket and check, as if a tag ended there.
-#define LIRV_SHAPE32(q, x5, shape)                                                                           \
-    const __m256i x5 = LIRV_LOAD32((q)-5);                                                                   \
-    const __m256i shape =                                                                                    \
-        _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),                                        \
-                                         _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32((q)-6), open),       \
-                                                          _mm256_cmpeq_epi8(x5, slash))),                    \
-                         _mm256_cmpeq_epi8(LIRV_LOAD32(q), close))
-#define LIRV_HASH32(q, x5, bucket, check)                                                                    \
-    const __m256i bucket##n0 = LIRV_LOAD32((q)-4), bucket##n2 = LIRV_LOAD32((q)-2),                          \
-                  bucket##n3 = LIRV_LOAD32((q)-1);                                                           \
-    const __m256i bucket##t = _mm256_xor_si256(LIRV_LOAD32((q)-3), bucket##n3);                              \
-    const __m256i bucket =                                                                                   \
-        _mm256_xor_si256(bucket##t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(bucket##n0, bucket##n2)));      \
-    const __m256i check = _mm256_xor_si256(                                                                  \
-        _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(bucket##n0, bucket##n2), bucket##n3),                \
-                        _mm256_shuffle_epi8(s2, bucket##t)),                                                 \
-        x5)
+    // The tag shapes of the block at q: the bytes where a tag of either kind could end.
+    const auto shapeAt = [&](size_t q) __attribute__((target("avx2"))) {
+        const __m256i x5 = LIRV_LOAD32(q - 5);
+        return _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),
+                                                _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(q - 6), open),
+                                                                 _mm256_cmpeq_epi8(x5, slash))),
+                                _mm256_cmpeq_epi8(LIRV_LOAD32(q), close));
+    };
+    // Each byte's bucket and check, as if a tag ended there, summed over each four bytes with the shape's
+    // -1 bytes as multipliers: -x at a tag end, 0 elsewhere, negated back by the sum. A block is done
+    // whole before the next, so that its loads are used while they stand in registers.
+    const __m256i minusOnes16 = _mm256_set1_epi16(-1);
+    struct Quads {
+        __m256i bucket, check;
+    };
+    const auto quadsAt = [&](size_t q) __attribute__((target("avx2"))) {
+        const __m256i x5 = LIRV_LOAD32(q - 5);
+        const __m256i shape =
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),
+                                             _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(q - 6), open),
+                                                              _mm256_cmpeq_epi8(x5, slash))),
+                             _mm256_cmpeq_epi8(LIRV_LOAD32(q), close));
+        if (_mm256_testz_si256(shape, shape)) return Quads{_mm256_setzero_si256(), _mm256_setzero_si256()};
+        const __m256i n0 = LIRV_LOAD32(q - 4), n2 = LIRV_LOAD32(q - 2), n3 = LIRV_LOAD32(q - 1);
+        const __m256i t = _mm256_xor_si256(LIRV_LOAD32(q - 3), n3);
+        const __m256i bucket = _mm256_xor_si256(t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(n0, n2)));
+        const __m256i check = _mm256_xor_si256(
+            _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(n0, n2), n3), _mm256_shuffle_epi8(s2, t)), x5);
+        return Quads{_mm256_madd_epi16(_mm256_maddubs_epi16(bucket, shape), minusOnes16),
+                     _mm256_madd_epi16(_mm256_maddubs_epi16(check, shape), minusOnes16)};
+    };
+    // Four blocks' buckets and checks in one vector each: by lane, the first four bytes are the first
+    // block's, then the second's, third's and fourth's. Tag ends of known names stand six bytes apart at
+    // least (a name's bytes are letters and digits, never the other tag's "[", "/" or "]"), so four bytes
+    // with two tag ends hold no known name, and their mixed byte may say what it likes. Four bytes
+    // without a tag end give bucket 0 and check 0, which no known name hashes to.
+    const auto groupAt = [&](size_t q) __attribute__((target("avx2"))) {
+        const Quads qa = quadsAt(q), qb = quadsAt(q + 32);
+        const __m256i bucketAB = _mm256_packus_epi32(qa.bucket, qb.bucket),
+                      checkAB = _mm256_packus_epi32(qa.check, qb.check);
+        const Quads qc = quadsAt(q + 64), qd = quadsAt(q + 96);
+        return Quads{_mm256_packus_epi16(bucketAB, _mm256_packus_epi32(qc.bucket, qd.bucket)),
+                     _mm256_packus_epi16(checkAB, _mm256_packus_epi32(qc.check, qd.check))};
+    };
     // Each byte's check byte is in one of its bucket's ways; the low tables answer for buckets whose
     // bit 7 is clear, the high ones for the others.
-    const auto search = [&](__m256i bucket, __m256i check) __attribute__((target("avx2"))) {
-        const __m256i upper = _mm256_xor_si256(bucket, top);
-        __m256i found = _mm256_setzero_si256();
-        for (size_t j = 0; j < Ways; ++j)
-            found =
-                _mm256_or_si256(found, _mm256_cmpeq_epi8(_mm256_or_si256(_mm256_shuffle_epi8(low[j], bucket),
-                                                                         _mm256_shuffle_epi8(high[j], upper)),
-                                                         check));
-        return found;
+    const auto way = [&](size_t j, __m256i bucket, __m256i upper, __m256i check)
+        __attribute__((target("avx2"))) {
+        return _mm256_cmpeq_epi8(
+            _mm256_or_si256(_mm256_shuffle_epi8(low[j], bucket), _mm256_shuffle_epi8(high[j], upper)), check);
     };
-    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i four = _mm256_set1_epi8(4);
     const size_t base = p;
     size_t n = 0;
-    // Four blocks per search: each four bytes' bucket and check go in one byte. Tag ends of known names
-    // stand six bytes apart at least (a name's bytes are letters and digits, never the other tag's
-    // "[", "/" or "]"), so four bytes with two tag ends hold no known name, and their mixed byte may say
-    // what it likes.
-    const __m256i ones16 = _mm256_set1_epi16(1);
-    const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0, 0, 0, 0, 1, 1,
-                                             1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
-    const __m256i four = _mm256_set1_epi8(4);
-    for (; p + 128 <= stop; p += 128) {
-        LIRV_SHAPE32(p, x5a, shapeA);
-        LIRV_SHAPE32(p + 32, x5b, shapeB);
-        LIRV_SHAPE32(p + 64, x5c, shapeC);
-        LIRV_SHAPE32(p + 96, x5d, shapeD);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(shapeA, shapeB), _mm256_or_si256(shapeC, shapeD));
-        if (_mm256_testz_si256(any, any)) continue;
-        LIRV_HASH32(p, x5a, bucketA, checkA);
-        LIRV_HASH32(p + 32, x5b, bucketB, checkB);
-        LIRV_HASH32(p + 64, x5c, bucketC, checkC);
-        LIRV_HASH32(p + 96, x5d, bucketD, checkD);
-        // Each four bytes' sum as one dword, then the four blocks' dwords as bytes: by lane, the first
-        // four bytes are block A's, then B's, C's and D's.
-        const auto quads = [&](__m256i x, __m256i shape) __attribute__((target("avx2"))) {
-            return _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_and_si256(x, shape), ones), ones16);
-        };
-        const auto packed = [&](__m256i a, __m256i b, __m256i c, __m256i d) __attribute__((target("avx2"))) {
-            return _mm256_packus_epi16(_mm256_packus_epi32(quads(a, shapeA), quads(b, shapeB)),
-                                       _mm256_packus_epi32(quads(c, shapeC), quads(d, shapeD)));
-        };
-        const __m256i found =
-            search(packed(bucketA, bucketB, bucketC, bucketD), packed(checkA, checkB, checkC, checkD));
-        const __m256i spread1 = _mm256_add_epi8(spread0, four), spread2 = _mm256_add_epi8(spread1, four),
-                      spread3 = _mm256_add_epi8(spread2, four);
-        const auto hits = [&](__m256i spread, __m256i shape) __attribute__((target("avx2"))) {
-            return static_cast<uint32_t>(
-                _mm256_movemask_epi8(_mm256_and_si256(_mm256_shuffle_epi8(found, spread), shape)));
-        };
-        n = Flatten(at, n, hits(spread0, shapeA), static_cast<uint32_t>(p - base));
-        n = Flatten(at, n, hits(spread1, shapeB), static_cast<uint32_t>(p + 32 - base));
-        n = Flatten(at, n, hits(spread2, shapeC), static_cast<uint32_t>(p + 64 - base));
-        n = Flatten(at, n, hits(spread3, shapeD), static_cast<uint32_t>(p + 96 - base));
+    // The tag ends of four blocks whose group found something, those of the bytes that found first.
+    const auto list = [&](size_t q, __m256i found) __attribute__((target("avx2"))) {
+        __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0, 0, 0, 0, 1, 1, 1,
+                                          1, 2, 2, 2, 2, 3, 3, 3, 3);
+        for (size_t k = 0; k < 4; ++k, spread = _mm256_add_epi8(spread, four)) {
+            const __m256i hits = _mm256_and_si256(_mm256_shuffle_epi8(found, spread), shapeAt(q + 32 * k));
+            n = Flatten(at, n, static_cast<uint32_t>(_mm256_movemask_epi8(hits)),
+                        static_cast<uint32_t>(q + 32 * k - base));
+        }
+    };
+    for (; p + 256 <= stop; p += 256) {
+        const Quads g0 = groupAt(p), g1 = groupAt(p + 128);
+        const __m256i upper0 = _mm256_xor_si256(g0.bucket, top), upper1 = _mm256_xor_si256(g1.bucket, top);
+        __m256i found0 = way(0, g0.bucket, upper0, g0.check), found1 = way(0, g1.bucket, upper1, g1.check);
+        for (size_t j = 1; j < Ways; ++j) {
+            found0 = _mm256_or_si256(found0, way(j, g0.bucket, upper0, g0.check));
+            found1 = _mm256_or_si256(found1, way(j, g1.bucket, upper1, g1.check));
+        }
+        const __m256i either = _mm256_or_si256(found0, found1);
+        if (_mm256_testz_si256(either, either)) continue;
+        if (!_mm256_testz_si256(found0, found0)) list(p, found0);
+        if (!_mm256_testz_si256(found1, found1)) list(p + 128, found1);
     }
     for (; p + 32 <= stop; p += 32) {
-        LIRV_SHAPE32(p, x5, shape);
-        if (_mm256_testz_si256(shape, shape)) continue;
-        LIRV_HASH32(p, x5, bucket, check);
-        n = Flatten(
-            at, n,
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(search(bucket, check), shape))),
-            static_cast<uint32_t>(p - base));
+        const Quads q = quadsAt(p);
+        if (_mm256_testz_si256(_mm256_or_si256(q.bucket, q.check), _mm256_or_si256(q.bucket, q.check)))
+            continue;
+        const __m256i shape = shapeAt(p);
+        // One block alone: its four-byte sums stand in the low byte of each dword.
+        const __m256i bucket = q.bucket, check = q.check, upper = _mm256_xor_si256(bucket, top);
+        __m256i found = way(0, bucket, upper, check);
+        for (size_t j = 1; j < Ways; ++j)
+            found = _mm256_or_si256(found, way(j, bucket, upper, check));
+        const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0,
+                                                0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+        n = Flatten(at, n,
+                    static_cast<uint32_t>(
+                        _mm256_movemask_epi8(_mm256_and_si256(_mm256_shuffle_epi8(found, spread), shape))),
+                    static_cast<uint32_t>(p - base));
     }
-#undef LIRV_SHAPE32
-#undef LIRV_HASH32
     return n;
 }
 
