@@ -203,11 +203,12 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
         __m256i bucket, check;
     };
     const auto quadsAt = [&](size_t q) __attribute__((target("avx2"))) {
+        // A "]" with "[" or "/" five bytes before it: a closing tag's "[" is looked at only once its
+        // group has found something. No other byte of a known name's four can pass this, so its four
+        // bytes still hold one tag end alone.
         const __m256i x5 = LIRV_LOAD32(q - 5);
         const __m256i shape =
-            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open),
-                                             _mm256_and_si256(_mm256_cmpeq_epi8(LIRV_LOAD32(q - 6), open),
-                                                              _mm256_cmpeq_epi8(x5, slash))),
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open), _mm256_cmpeq_epi8(x5, slash)),
                              _mm256_cmpeq_epi8(LIRV_LOAD32(q), close));
         if (_mm256_testz_si256(shape, shape)) return Quads{_mm256_setzero_si256(), _mm256_setzero_si256()};
         const __m256i n0 = LIRV_LOAD32(q - 4), n2 = LIRV_LOAD32(q - 2), n3 = LIRV_LOAD32(q - 1);
@@ -258,6 +259,7 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
         for (size_t j = 1; j < Ways; ++j) {
             found0 = _mm256_or_si256(found0, way(j, g0.bucket, upper0, g0.check));
             found1 = _mm256_or_si256(found1, way(j, g1.bucket, upper1, g1.check));
+            asm("" : "+x"(found0), "+x"(found1));
         }
         const __m256i either = _mm256_or_si256(found0, found1);
         if (_mm256_testz_si256(either, either)) continue;
