@@ -790,12 +790,29 @@ TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
         mixed = mixed + colliders(tag, '[') + opening(tag) + colliders(tag, '/') + B("\x02") + closing(tag) +
                 colliders(tag, '[') + opening(tag) + run;
     }
-    const std::vector<std::pair<std::string, Bytes>> kinds = {
+    // Closing tags' "/name]" without their "[" (a lone "/" or "//" before it), and tags right before
+    // more "]" bytes: neither may count or hide the tag beside it.
+    Bytes false_closings, brackets;
+    for (const SectionInstance& s : layout.sections) {
+        false_closings = false_closings + B("x") + B("/") + B(TagText(s.name)) + B("]") + B("//") +
+                         B(TagText(s.name)) + B("]");
+        brackets = brackets + B("[[") + B(TagText(s.name)) + B("]]]]");
+    }
+    for (size_t i = 0; i < layout.entries.size(); i += 11)
+        brackets = brackets + opening(TagText(layout.entries[i].tag)) + B("]]]") +
+                   closing(TagText(layout.entries[i].tag)) + B("]]");
+    std::vector<std::pair<std::string, Bytes>> kinds = {
         {"entries and their closings behind runs, among colliding names", mixed + trailers},
         {"a section opened behind a run, its entries right behind",
          allButFirst + run + opening(TagText(first.name)) + firstEntries + run + trailers},
         {"trailers behind a run", allOpened + run + trailers},
+        {"closings without their bracket behind a run", allOpened + run + false_closings + run + trailers},
+        {"tags beside more brackets behind a run", allOpened + run + brackets + run + trailers},
     };
+    // The block search takes 256 bytes at a time; a tag that counts at every offset in them.
+    for (size_t pad = 0; pad < 260; pad += 7)
+        kinds.emplace_back("trailers " + std::to_string(pad) + " bytes behind a run",
+                           allOpened + run + Bytes(pad, '.') + trailers);
     for (const auto& [what, file] : kinds) {
         ExpectLocatedAsByEntry(file, what);
         for (size_t cut = 1; cut <= 8; ++cut)
