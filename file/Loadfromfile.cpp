@@ -123,7 +123,7 @@ private:
                 const uint8_t v = count[k] == 0 ? 0xFF : checks[k][j < count[k] ? j : 0];
                 (k < 16 ? low[j][k] : high[j][k - 16]) = v;
             }
-        ways = most <= 4 ? 4 : most <= 6 ? 6 : 8;
+        ways = most <= 4 ? 4 : most <= 5 ? 5 : most <= 6 ? 6 : 8;
     }
 };
 
@@ -211,11 +211,12 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
             _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x5, open), _mm256_cmpeq_epi8(x5, slash)),
                              _mm256_cmpeq_epi8(LIRV_LOAD32(q), close));
         if (_mm256_testz_si256(shape, shape)) return Quads{_mm256_setzero_si256(), _mm256_setzero_si256()};
-        const __m256i n0 = LIRV_LOAD32(q - 4), n2 = LIRV_LOAD32(q - 2), n3 = LIRV_LOAD32(q - 1);
-        const __m256i t = _mm256_xor_si256(LIRV_LOAD32(q - 3), n3);
-        const __m256i bucket = _mm256_xor_si256(t, _mm256_shuffle_epi8(s1, _mm256_xor_si256(n0, n2)));
-        const __m256i check = _mm256_xor_si256(
-            _mm256_add_epi8(_mm256_add_epi8(_mm256_add_epi8(n0, n2), n3), _mm256_shuffle_epi8(s2, t)), x5);
+        const __m256i n3 = LIRV_LOAD32(q - 1);
+        const __m256i t = _mm256_xor_si256(LIRV_LOAD32(q - 3), n3),
+                      u = _mm256_xor_si256(LIRV_LOAD32(q - 4), LIRV_LOAD32(q - 2));
+        const __m256i bucket = _mm256_xor_si256(t, _mm256_shuffle_epi8(s1, u));
+        const __m256i check =
+            _mm256_xor_si256(_mm256_add_epi8(_mm256_add_epi8(u, n3), _mm256_shuffle_epi8(s2, t)), x5);
         return Quads{_mm256_madd_epi16(_mm256_maddubs_epi16(bucket, shape), minusOnes16),
                      _mm256_madd_epi16(_mm256_maddubs_epi16(check, shape), minusOnes16)};
     };
@@ -295,6 +296,7 @@ __attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t Find32(const
         filter->listedWith = filter->listed >= TagFilter::Engage && filter->ready();
         if (filter->listedWith) {
             if (filter->ways == 4) return FindFiltered32<4>(b, p, stop, *filter, at);
+            if (filter->ways == 5) return FindFiltered32<5>(b, p, stop, *filter, at);
             if (filter->ways == 6) return FindFiltered32<6>(b, p, stop, *filter, at);
             return FindFiltered32<8>(b, p, stop, *filter, at);
         }

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -724,6 +726,42 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
         ExpectLocatedAsByEntry(file, "round " + std::to_string(round));
         if (testing::Test::HasFatalFailure()) return;
     }
+}
+
+// What the filter's tables were picked for, over the known names: few check bytes per bucket for
+// either kind, near-miss names (the last byte's lowest bit flipped) kept apart from every known name,
+// and four bytes without a tag end finding none of them. A new name or new tables that break this
+// would make the block search list tags it is meant to leave out.
+TEST(TagFilterHash, KeepsTheKnownNamesApart) {
+    const Layout& layout = FileLayout();
+    std::set<std::string> names;
+    for (const SectionInstance& s : layout.sections)
+        names.emplace(TagText(s.name));
+    for (const EntryInstance& e : layout.entries)
+        names.emplace(TagText(e.tag));
+    const auto hash = [](const std::string& name, char kind) {
+        const FilterHash h = HashForFilter(reinterpret_cast<const uint8_t*>(name.data()), uint8_t(kind));
+        return std::pair<size_t, uint8_t>{h.bucket, h.check};
+    };
+    std::set<std::pair<size_t, uint8_t>> known;
+    for (const char kind : {'[', '/'}) {
+        std::map<size_t, std::set<uint8_t>> checks;
+        for (const std::string& name : names) {
+            known.insert(hash(name, kind));
+            checks[hash(name, kind).first].insert(hash(name, kind).second);
+        }
+        for (const auto& [bucket, in] : checks)
+            EXPECT_LE(in.size(), 5u) << "bucket " << bucket << " kind " << kind;
+    }
+    EXPECT_EQ(known.count({0, 0}), 0u);
+    for (const std::string& name : names)
+        for (const char kind : {'[', '/'}) {
+            std::string nearMiss = name;
+            nearMiss[3] = static_cast<char>(nearMiss[3] ^ 1);
+            if (names.count(nearMiss) == 0) {
+                EXPECT_EQ(known.count(hash(nearMiss, kind)), 0u) << nearMiss << kind;
+            }
+        }
 }
 
 // Long runs of tags that count no more make the block search leave out every tag whose whole name
