@@ -174,8 +174,8 @@ size_t Find16(const uint8_t* b, size_t& p, size_t stop, const LeadSets&, uint32_
     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + (q))) // a lambda would lose the target
 
 // Lists only the tags whose bucket holds their check byte in one of the filter's first Ways ways.
-// Vector loads are what bounds this loop, so each way's tables serve two groups of four blocks, and
-// the shapes are worked out again only for a group that found something.
+// Vector operations and loads bound this loop on tag-dense input, so each way's tables serve two
+// groups of four blocks, and the exact shapes are worked out only for a group that found something.
 template <size_t Ways>
 __attribute__((target("avx2,popcnt,bmi"))) LIRV_PLAIN_STORES size_t
 FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter, uint32_t* at) {
@@ -224,7 +224,7 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     // block's, then the second's, third's and fourth's. Tag ends of known names stand six bytes apart at
     // least (a name's bytes are letters and digits, never the other tag's "[", "/" or "]"), so four bytes
     // with two tag ends hold no known name, and their mixed byte may say what it likes. Four bytes
-    // without a tag end give bucket 0 and check 0, which no known name hashes to.
+    // without a tag end give bucket 0 and check 0, which no known name hashes to: they find nothing.
     const auto groupAt = [&](size_t q) __attribute__((target("avx2"))) {
         const Quads qa = quadsAt(q), qb = quadsAt(q + 32);
         const __m256i bucketAB = _mm256_packus_epi32(qa.bucket, qb.bucket),
@@ -243,7 +243,7 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
     const __m256i four = _mm256_set1_epi8(4);
     const size_t base = p;
     size_t n = 0;
-    // The tag ends of four blocks whose group found something, those of the bytes that found first.
+    // The tag ends of the four blocks at q that lie in four bytes whose lookup found something.
     const auto list = [&](size_t q, __m256i found) __attribute__((target("avx2"))) {
         __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0, 0, 0, 0, 1, 1, 1,
                                           1, 2, 2, 2, 2, 3, 3, 3, 3);
@@ -260,6 +260,7 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
         for (size_t j = 1; j < Ways; ++j) {
             found0 = _mm256_or_si256(found0, way(j, g0.bucket, upper0, g0.check));
             found1 = _mm256_or_si256(found1, way(j, g1.bucket, upper1, g1.check));
+            // Taken in this order: g++ would otherwise regroup the ways into a tree, and spill.
             asm("" : "+x"(found0), "+x"(found1));
         }
         const __m256i either = _mm256_or_si256(found0, found1);
@@ -268,10 +269,9 @@ FindFiltered32(const uint8_t* b, size_t& p, size_t stop, const TagFilter& filter
         if (!_mm256_testz_si256(found1, found1)) list(p + 128, found1);
     }
     for (; p + 32 <= stop; p += 32) {
-        const Quads q = quadsAt(p);
-        if (_mm256_testz_si256(_mm256_or_si256(q.bucket, q.check), _mm256_or_si256(q.bucket, q.check)))
-            continue;
         const __m256i shape = shapeAt(p);
+        if (_mm256_testz_si256(shape, shape)) continue;
+        const Quads q = quadsAt(p);
         // One block alone: its four-byte sums stand in the low byte of each dword.
         const __m256i bucket = q.bucket, check = q.check, upper = _mm256_xor_si256(bucket, top);
         __m256i found = way(0, bucket, upper, check);
