@@ -37,6 +37,7 @@ enum ParseInput {
     SectionCycleWithClosings,
     NearMissNames,
     NearMissOpenings,
+    NearMissOtherBits,
     AllOpenedThenPairs,
     ParseInputKinds
 };
@@ -138,6 +139,29 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
             std::string name(TagText(e.tag));
             name[3] = static_cast<char>(name[3] ^ 0x01);
             tags.push_back(Opening(name));
+        }
+        buf = Repeat(size, head, tags, "");
+        break;
+    }
+    case NearMissOtherBits: {
+        // As the near-miss names, with the other bits of the last byte flipped in turn: the filter's
+        // tables keep only the lowest bit's near misses apart from every known name.
+        std::string head;
+        for (const SectionInstance& s : layout.sections)
+            head += Opening(TagText(s.name));
+        std::vector<std::string> tags;
+        int bit = 1;
+        auto nearMiss = [&](std::string name) {
+            name[3] = static_cast<char>(name[3] ^ (1 << bit));
+            bit = bit % 7 + 1;
+            tags.push_back(Opening(name));
+            tags.push_back(Closing(name));
+        };
+        for (int round = 0; round < 7; ++round) {
+            for (const SectionInstance& s : layout.sections)
+                nearMiss(std::string(TagText(s.name)));
+            for (const EntryInstance& e : layout.entries)
+                nearMiss(std::string(TagText(e.tag)));
         }
         buf = Repeat(size, head, tags, "");
         break;

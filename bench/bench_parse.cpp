@@ -85,6 +85,7 @@ LIRV_PARSE(SectionAlternation);
 LIRV_PARSE(SectionCycleWithClosings);
 LIRV_PARSE(NearMissNames);
 LIRV_PARSE(NearMissOpenings);
+LIRV_PARSE(NearMissOtherBits);
 LIRV_PARSE(AllOpenedThenPairs);
 
 // What every write now costs before the file is touched: the writer alone, and the writer with the

@@ -846,6 +846,8 @@ TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
         {"trailers behind a run", allOpened + run + trailers},
         {"closings without their bracket behind a run", allOpened + run + false_closings + run + trailers},
         {"tags beside more brackets behind a run", allOpened + run + brackets + run + trailers},
+        {"near misses in the last byte's other bits, then trailers",
+         parse_inputs::ParseInputBytes(parse_inputs::NearMissOtherBits, 24 << 10) + trailers},
     };
     // The block search takes 256 bytes at a time; a tag that counts at every offset in them.
     for (size_t pad = 0; pad < 260; pad += 7)
