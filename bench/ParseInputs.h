@@ -49,6 +49,30 @@ inline std::string Closing(std::string_view name) {
     return std::string("[/").append(name).append("]");
 }
 
+inline std::string AllSectionsOpened() {
+    std::string head;
+    for (const SectionInstance& s : FileLayout().sections)
+        head += Opening(TagText(s.name));
+    return head;
+}
+
+// Each section's and entry's name with its last byte xored with flip(i) for the i-th, as an opening and
+// a closing tag, `rounds` times over.
+template <class Flip> std::vector<std::string> NearMissPairs(int rounds, Flip flip) {
+    std::vector<std::string> names, tags;
+    for (const SectionInstance& s : FileLayout().sections)
+        names.emplace_back(TagText(s.name));
+    for (const EntryInstance& e : FileLayout().entries)
+        names.emplace_back(TagText(e.tag));
+    for (size_t i = 0; i < names.size() * static_cast<size_t>(rounds); ++i) {
+        std::string name = names[i % names.size()];
+        name[3] = static_cast<char>(name[3] ^ flip(i));
+        tags.push_back(Opening(name));
+        tags.push_back(Closing(name));
+    }
+    return tags;
+}
+
 // The input of a kind, about `size` bytes long (the defaults file is always 5134).
 inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
     const Layout& layout = FileLayout();
@@ -110,24 +134,10 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
         buf = Repeat(size, "", tags, "");
         break;
     }
-    case NearMissNames: {
+    case NearMissNames:
         // Every name and tag with its last byte changed, as openings and closings, inside open sections.
-        std::string head;
-        for (const SectionInstance& s : layout.sections)
-            head += Opening(TagText(s.name));
-        std::vector<std::string> tags;
-        auto nearMiss = [&](std::string name) {
-            name[3] = static_cast<char>(name[3] ^ 0x01);
-            tags.push_back(Opening(name));
-            tags.push_back(Closing(name));
-        };
-        for (const SectionInstance& s : layout.sections)
-            nearMiss(std::string(TagText(s.name)));
-        for (const EntryInstance& e : layout.entries)
-            nearMiss(std::string(TagText(e.tag)));
-        buf = Repeat(size, head, tags, "");
+        buf = Repeat(size, AllSectionsOpened(), NearMissPairs(1, [](size_t) { return 1; }), "");
         break;
-    }
     case NearMissOpenings: {
         // Only the near-miss openings of the entries: every one has the first byte of a name still
         // looked for, so none is left out before its lookup.
@@ -143,29 +153,11 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
         buf = Repeat(size, head, tags, "");
         break;
     }
-    case NearMissOtherBits: {
-        // As the near-miss names, with the other bits of the last byte flipped in turn: the filter's
-        // tables keep only the lowest bit's near misses apart from every known name.
-        std::string head;
-        for (const SectionInstance& s : layout.sections)
-            head += Opening(TagText(s.name));
-        std::vector<std::string> tags;
-        int bit = 1;
-        auto nearMiss = [&](std::string name) {
-            name[3] = static_cast<char>(name[3] ^ (1 << bit));
-            bit = bit % 7 + 1;
-            tags.push_back(Opening(name));
-            tags.push_back(Closing(name));
-        };
-        for (int round = 0; round < 7; ++round) {
-            for (const SectionInstance& s : layout.sections)
-                nearMiss(std::string(TagText(s.name)));
-            for (const EntryInstance& e : layout.entries)
-                nearMiss(std::string(TagText(e.tag)));
-        }
-        buf = Repeat(size, head, tags, "");
+    case NearMissOtherBits:
+        // The same with the other bits of the last byte flipped in turn: the filter's tables keep only
+        // the lowest bit's near misses apart from every known name.
+        buf = Repeat(size, AllSectionsOpened(), NearMissPairs(7, [](size_t i) { return 2 << (i % 7); }), "");
         break;
-    }
     case AllOpenedThenPairs: {
         // Every section opened and never closed, then every entry's tag pair in turn, over and over.
         std::string head;
