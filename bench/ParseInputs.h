@@ -141,16 +141,13 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
     case NearMissOpenings: {
         // Only the near-miss openings of the entries: every one has the first byte of a name still
         // looked for, so none is left out before its lookup.
-        std::string head;
-        for (const SectionInstance& s : layout.sections)
-            head += Opening(TagText(s.name));
         std::vector<std::string> tags;
         for (const EntryInstance& e : layout.entries) {
             std::string name(TagText(e.tag));
             name[3] = static_cast<char>(name[3] ^ 0x01);
             tags.push_back(Opening(name));
         }
-        buf = Repeat(size, head, tags, "");
+        buf = Repeat(size, AllSectionsOpened(), tags, "");
         break;
     }
     case NearMissOtherBits:
@@ -160,13 +157,10 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
         break;
     case AllOpenedThenPairs: {
         // Every section opened and never closed, then every entry's tag pair in turn, over and over.
-        std::string head;
-        for (const SectionInstance& s : layout.sections)
-            head += Opening(TagText(s.name));
         std::vector<std::string> tags;
         for (const EntryInstance& e : layout.entries)
             tags.push_back(Opening(TagText(e.tag)) + Closing(TagText(e.tag)));
-        buf = Repeat(size, head, tags, "");
+        buf = Repeat(size, AllSectionsOpened(), tags, "");
         break;
     }
     case ParseInputKinds:
