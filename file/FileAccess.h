@@ -134,3 +134,9 @@ WriteOutcome StoreFile(const FilePath& path, std::span<const uint8_t> bytes, Pla
 
 // StoreFile with Placement::Replace.
 WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes);
+
+#if !defined(_WIN32)
+// Makes every later write take a named temporary, as on a file system that has no unnamed files, so
+// that tests reach that path on any disk. The program never calls it.
+void UseNamedTemporariesOnly(bool named);
+#endif

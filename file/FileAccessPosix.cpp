@@ -417,6 +417,8 @@ int RenameNoReplace(int folder, const std::string& from, const std::string& name
     return 0;
 }
 
+std::atomic<bool> namedTemporariesOnly{false};
+
 struct Written {
     int error = 0;
     bool exists = false; // the name was taken: nothing placed
@@ -440,7 +442,8 @@ Written WriteAndPlace(int folder, const std::string& base, std::span<const uint8
         return ok ? 0 : error;
     };
 
-    Descriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    Descriptor fd(namedTemporariesOnly ? -1 : ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (namedTemporariesOnly) errno = EOPNOTSUPP;
     if (fd.get() >= 0) {
         created = true;
         if (const int error = prepare(fd.get())) return fail(error);
@@ -566,6 +569,10 @@ WriteOutcome StoreFile(const FilePath& path, std::span<const uint8_t> bytes, Pla
     if (sync.get() < 0 || (::fsync(sync.get()) != 0 && errno != EINVAL))
         done.note = shown + " was written, but its folder could not be synced: " + Reason(errno);
     return done;
+}
+
+void UseNamedTemporariesOnly(bool named) {
+    namedTemporariesOnly = named;
 }
 
 WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
