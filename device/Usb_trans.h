@@ -64,6 +64,10 @@ public:
 // It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
 // or events lost, counts as a change.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
+// Why a node that a candidate's listing names is not to be handed to hidapi: it opens, but is not a
+// hidraw device (the kernel's HID descriptor and device queries fail). Empty when it is one, or when
+// it does not open at all, which hidapi's open then reports.
+std::string HidrawNodeRefusal(const std::string& path);
 // The backend of the platform the program runs on: hidapi on Linux, SetupAPI and HID.DLL on Windows.
 std::unique_ptr<HidBackend> MakeSystemHidBackend();
 
