@@ -69,7 +69,8 @@ TEST(DeviceNodes, SendOverANodeThatIsNoHidDeviceFailsWithoutCrashing) {
     const auto report = RunOverNodes({Node::ZeroDevice}, {"send", file});
     ASSERT_TRUE(report);
     EXPECT_EQ(report->substr(0, 7), "exit 1\n") << *report;
-    EXPECT_NE(report->find("sent 42 messages, 0 accepted; not accepted: all\n"), std::string::npos) << *report;
+    EXPECT_NE(report->find("sent 42 messages, 0 accepted; not accepted: all\n"), std::string::npos)
+        << *report;
 }
 
 } // namespace
