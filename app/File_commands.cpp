@@ -2,10 +2,12 @@
 
 #include <QFile>
 
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
 #include "app/Save_check.h"
-#include "convert/Edit_to_data.h"
+#include "convert/DependentRules.h"
+#include "convert/FormWidgets.h"
 #include "convert/From_data_to_edit.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
@@ -15,25 +17,6 @@ namespace {
 const QString FileFilter = QStringLiteral("Файл конфигурации ЛИРВ (*.lcfg);;Все (*.*)");
 const QString FileSuffix = QStringLiteral("lcfg");
 const QString OverwriteQuestion = QStringLiteral("Файл существует, перезаписать?");
-const QString ClosedMark = QStringLiteral("\"з\"");
-const QString OpenMark = QStringLiteral("\"р\"");
-
-void SetOutputLabels(const QComboBox* type, QLabel* switchOn, QLabel* switchOff) {
-    switch (type->currentIndex()) {
-    case 0:
-    case 2:
-        switchOn->setText(ClosedMark);
-        switchOff->setText(OpenMark);
-        break;
-    case 1:
-    case 3:
-        switchOn->setText(OpenMark);
-        switchOff->setText(ClosedMark);
-        break;
-    default:
-        break;
-    }
-}
 
 } // namespace
 
@@ -98,6 +81,5 @@ bool OpenFile(TForm1& form, const QString& path, QString* reason) {
 }
 
 void SetContactLabels(TForm1& form) {
-    SetOutputLabels(form.ComboBox27, form.Label104, form.Label105);
-    SetOutputLabels(form.ComboBox29, form.Label106, form.Label107);
+    ShowInForm(form, ContactMarks(FormValuesOf(form)));
 }

@@ -57,14 +57,12 @@ QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, i
     return label;
 }
 
-constexpr const char* TypingLimit = "lirvTypingLimit";
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int y, int w) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
         edit->setMaxLength(maxLength);
-        edit->setProperty(TypingLimit, maxLength);
+        edit->setProperty(TypingLimitProperty, maxLength);
         // Once a longer text from the record is cut back to the limit, the limit holds again.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString& text) {
             if (text.size() <= maxLength) edit->setMaxLength(maxLength);
@@ -165,14 +163,6 @@ QPixmap FailurePicture() {
 }
 
 } // namespace
-
-void SetEditText(QLineEdit* edit, const QString& text) {
-    const QSignalBlocker blocker(edit);
-    bool limited = false;
-    const int limit = edit->property(TypingLimit).toInt(&limited);
-    if (limited && limit > 0) edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    edit->setText(text);
-}
 
 TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
 

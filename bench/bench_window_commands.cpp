@@ -8,6 +8,7 @@
 #include "app/File_commands.h"
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
+#include "app/FormCommands.h"
 #include "convert/Edit_to_data.h"
 #include "convert/NumberParse.h"
 

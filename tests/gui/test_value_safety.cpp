@@ -11,6 +11,7 @@
 
 #include "app/File_commands.h"
 #include "app/Save_check.h"
+#include "app/FormCommands.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/SensorId.h"
