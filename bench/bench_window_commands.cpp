@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
-#include "app/FormCommands.h"
 #include "convert/Edit_to_data.h"
 #include "convert/NumberParse.h"
 
