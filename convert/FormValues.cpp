@@ -38,7 +38,7 @@ void FormValues::SetPosition(std::string_view name, int position) {
 }
 
 void FormValues::Apply(const FormValues& changes) {
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : changes.ByName()) {
         ControlValue& value = (*this)[name];
         value.text = change.text;
         value.position = change.position;

@@ -59,10 +59,9 @@ public:
     // whole, `enabled` and `hint` where the change carries them.
     void Apply(const FormValues& changes);
 
-    bool empty() const { return values_.empty(); }
-    size_t size() const { return values_.size(); }
-    auto begin() const { return values_.begin(); }
-    auto end() const { return values_.end(); }
+    // Every control held, by name in name order.
+    const std::map<std::string, ControlValue, std::less<>>& ByName() const { return values_; }
+    bool IsEmpty() const { return values_.empty(); }
 
     bool operator==(const FormValues&) const = default;
 

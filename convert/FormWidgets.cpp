@@ -103,15 +103,15 @@ FormValues FormValuesOf(const QWidget& form) {
 }
 
 void ShowInForm(QWidget& form, const FormValues& changes) {
-    if (changes.empty()) return;
-    if (changes.size() <= 4) {
+    if (changes.IsEmpty()) return;
+    if (changes.ByName().size() <= 4) {
         // a rule's few changes: a look-up each is cheaper than indexing the whole window
-        for (const auto& [name, value] : changes)
+        for (const auto& [name, value] : changes.ByName())
             if (QWidget* widget = WidgetOf(form, name)) ShowValue(widget, value);
         return;
     }
     const QHash<QString, QWidget*> widgets = WidgetsByName(form);
-    for (const auto& [name, value] : changes)
+    for (const auto& [name, value] : changes.ByName())
         if (QWidget* widget = widgets.value(FromUtf8(name))) ShowValue(widget, value);
 }
 

@@ -29,9 +29,9 @@ TEST_F(DependentRules, EndConditionTakesEffectAtOnceAndShowsItsValue) {
     form.SetText("Edit63", "5"); // typed before: dropped
     const FormValues changes = EndConditionChosen(form, 2, ",", cfg);
     EXPECT_EQ(cfg.BOTx[2].omeo, 2u);
-    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.ByName().size(), 1u);
     EXPECT_EQ(changes.Text("Edit63"), "92,1");
-    EXPECT_TRUE(EndConditionChosen(form, -1, ",", cfg).empty()) << "no stage selected";
+    EXPECT_TRUE(EndConditionChosen(form, -1, ",", cfg).IsEmpty()) << "no stage selected";
 }
 
 TEST_F(DependentRules, HeaterLevelListsFollowTheRightList) {
@@ -69,8 +69,8 @@ TEST_F(DependentRules, OnlyOneOutputOfAnOpenCollectorType) {
     EXPECT_EQ(changes.Text("Label106"), "\"р\"");
 
     form.SetPosition("ComboBox27", -1);
-    EXPECT_TRUE(OutputTypeChosen(form, 0).empty()) << "no type: the marks stay";
-    EXPECT_EQ(ContactMarks(form).size(), 2u) << "only output 2's marks";
+    EXPECT_TRUE(OutputTypeChosen(form, 0).IsEmpty()) << "no type: the marks stay";
+    EXPECT_EQ(ContactMarks(form).ByName().size(), 2u) << "only output 2's marks";
 }
 
 TEST_F(DependentRules, ChannelHintNamesThePlaceUsingIt) {
@@ -118,7 +118,7 @@ TEST_F(DependentRules, PidSourceKeepsTheNumberInTheNewUnit) {
     const FormReading refused = PidSourceChosen(form, ",", cfg);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.refusal.control->name, "Edit48");
-    EXPECT_TRUE(refused.corrections.empty()) << "the page is not shown again";
+    EXPECT_TRUE(refused.corrections.IsEmpty()) << "the page is not shown again";
 }
 
 TEST_F(DependentRules, StageSelection) {
@@ -128,7 +128,7 @@ TEST_F(DependentRules, StageSelection) {
     // the stage on show picked from the list: nothing stored, nothing shown
     FormReading picked = StageSelected(form, -1, 0, 0, ",", cfg);
     EXPECT_TRUE(picked.ok());
-    EXPECT_TRUE(picked.corrections.empty());
+    EXPECT_TRUE(picked.corrections.IsEmpty());
     EXPECT_EQ(cfg.BOTx[0].oper, 11);
 
     // stepped from stage 1 to 2: stage 1 stored first, stage 2 shown

@@ -90,7 +90,7 @@ TEST(FormWriter, RulesOfTheirOwn) {
     EXPECT_EQ(stage2.Text("Edit63"), "92,1");
     EXPECT_EQ(stage2.Find("ComboBox24")->enabled, false) << "no heater level: the left list does not count";
     EXPECT_EQ(ShowFormTab(FormTab::Stage, cfg, ",", 2).Find("ComboBox24")->enabled, true);
-    EXPECT_TRUE(ShowFormTab(FormTab::Stage, cfg, ",", 8).empty()) << "no such stage";
+    EXPECT_TRUE(ShowFormTab(FormTab::Stage, cfg, ",", 8).IsEmpty()) << "no such stage";
 
     const FormValues discrete = ShowFormTab(FormTab::Discrete, cfg, ",");
     EXPECT_EQ(discrete.Position("ComboBox29"), 3);
