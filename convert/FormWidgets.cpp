@@ -1,6 +1,7 @@
 #include "convert/FormWidgets.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTextDocument>
 
@@ -33,13 +35,37 @@ QString PlainToolTip(const QString& hint) {
     return Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint, Qt::WhiteSpacePre) : hint;
 }
 
-// Every named widget under `form`, by object name: one walk of the tree instead of one per control.
-QHash<QString, QWidget*> WidgetsByName(const QWidget& form) {
-    QHash<QString, QWidget*> widgets;
-    for (QWidget* widget : form.findChildren<QWidget*>())
-        if (!widget->objectName().isEmpty() && !widgets.contains(widget->objectName()))
-            widgets.insert(widget->objectName(), widget);
-    return widgets;
+constexpr const char* RowWidgetsName = "lirvRowWidgets";
+
+// The widget of every row of the window table under one form, found once and kept under the form:
+// the window makes its controls once, and every Save, Send and handler moves their values.
+class RowWidgets : public QObject {
+public:
+    explicit RowWidgets(QWidget& form) : QObject(&form) {
+        setObjectName(QString::fromLatin1(RowWidgetsName));
+        QHash<QString, QWidget*> byName;
+        for (QWidget* widget : form.findChildren<QWidget*>())
+            if (!widget->objectName().isEmpty() && !byName.contains(widget->objectName()))
+                byName.insert(widget->objectName(), widget);
+        for (const WindowControl& row : WindowControls())
+            widgets_.emplace_back(row.name.empty() ? nullptr : byName.value(FromUtf8(row.name)));
+    }
+
+    QWidget* Of(const WindowControl& row) const {
+        const auto index = static_cast<size_t>(&row - WindowControls().data());
+        return index < widgets_.size() ? widgets_[index].data() : nullptr;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> widgets_;
+};
+
+const RowWidgets& RowWidgetsOf(const QWidget& form) {
+    if (auto* kept =
+            form.findChild<QObject*>(QString::fromLatin1(RowWidgetsName), Qt::FindDirectChildrenOnly))
+        return *static_cast<const RowWidgets*>(kept);
+    // a cache of what the form holds, so it is made even where the form is only read
+    return *new RowWidgets(const_cast<QWidget&>(form));
 }
 
 void ShowValue(QWidget* widget, const ControlValue& value) {
@@ -81,22 +107,35 @@ std::string DecimalSeparator() {
 }
 
 FormValues FormValuesOf(const QWidget& form) {
-    const QHash<QString, QWidget*> widgets = WidgetsByName(form);
+    const RowWidgets& widgets = RowWidgetsOf(form);
     FormValues values;
     for (const WindowControl& row : WindowControls()) {
-        if (row.name.empty()) continue;
-        QWidget* widget = widgets.value(FromUtf8(row.name));
+        QWidget* widget = widgets.Of(row);
         if (widget == nullptr) continue;
         ControlValue& value = values[row.name];
-        if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-            value.text = Utf8(edit->text());
-        } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+        switch (row.kind) {
+        case ControlKind::Edit:
+            value.text = Utf8(static_cast<const QLineEdit*>(widget)->text());
+            break;
+        case ControlKind::List:
+            // its items are the table's: the words come from there, not through Qt's item model
+            values.SetPosition(row, static_cast<const QComboBox*>(widget)->currentIndex());
+            break;
+        case ControlKind::TypedList: {
+            const auto* list = static_cast<const QComboBox*>(widget);
             value.position = list->currentIndex();
             value.text = Utf8(list->currentText());
-        } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
-            value.checked = box->isChecked();
-        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-            value.text = Utf8(label->text());
+            break;
+        }
+        case ControlKind::Check:
+            value.checked = static_cast<const QCheckBox*>(widget)->isChecked();
+            break;
+        case ControlKind::Label:
+            value.text = Utf8(static_cast<const QLabel*>(widget)->text());
+            break;
+        case ControlKind::Panel:
+        case ControlKind::Button:
+            break;
         }
     }
     return values;
@@ -104,17 +143,16 @@ FormValues FormValuesOf(const QWidget& form) {
 
 void ShowInForm(QWidget& form, const FormValues& changes) {
     if (changes.IsEmpty()) return;
-    if (changes.ByName().size() <= 4) {
-        // a rule's few changes: a look-up each is cheaper than indexing the whole window
-        for (const auto& [name, value] : changes.ByName())
-            if (QWidget* widget = WidgetOf(form, name)) ShowValue(widget, value);
-        return;
+    const RowWidgets& widgets = RowWidgetsOf(form);
+    for (const auto& [name, value] : changes.ByName()) {
+        const WindowControl* row = FindControl(name);
+        // a control of the side panel, outside the pages, is looked up as it comes
+        if (QWidget* widget = row ? widgets.Of(*row) : WidgetOf(form, name)) ShowValue(widget, value);
     }
-    const QHash<QString, QWidget*> widgets = WidgetsByName(form);
-    for (const auto& [name, value] : changes.ByName())
-        if (QWidget* widget = widgets.value(FromUtf8(name))) ShowValue(widget, value);
 }
 
 QWidget* WidgetOf(const QWidget& form, std::string_view name) {
+    if (const WindowControl* row = FindControl(name))
+        if (QWidget* widget = RowWidgetsOf(form).Of(*row)) return widget;
     return form.findChild<QWidget*>(FromUtf8(name));
 }
