@@ -1,10 +1,10 @@
 #include "app/Dependent_controls.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QVariant>
 
 #include "app/FormCommands.h"
-#include "app/Lirv_config.h"
 #include "convert/DependentRules.h"
 #include "convert/FormWidgets.h"
 
@@ -36,76 +36,73 @@ int TakeStageProperty(QComboBox* list, const char* name) {
     return value.isValid() ? value.toInt() : -1;
 }
 
-} // namespace
-
-void WatchStageSteps(TForm1& form) {
-    form.ComboBox19->installEventFilter(new StageStepWatcher(form.ComboBox19));
+QComboBox* StageSelector(const QWidget& form) {
+    return qobject_cast<QComboBox*>(WidgetOf(form, "ComboBox19"));
 }
 
-QString ChannelLocationHint(const TForm1& form, int position) {
+} // namespace
+
+void WatchStageSteps(QWidget& form) {
+    QComboBox* stages = StageSelector(form);
+    stages->installEventFilter(new StageStepWatcher(stages));
+}
+
+QString ChannelLocationHint(const QWidget& form, int position) {
     return QString::fromStdString(ChannelLocationHint(FormValuesOf(form), position, DeviceConfig));
 }
 
-void TForm1::ComboBox19DropDown() {
-    ComboBox19->setProperty(StepFromProperty, QVariant());
-    const int shown = ComboBox19->currentIndex();
-    ComboBox19->setProperty(DropFromProperty, shown);
-    const FormReading reading =
-        StageListOpening(FormValuesOf(*this), shown, DecimalSeparator(), DeviceConfig);
-    ShowInForm(*this, reading.corrections);
-    if (!reading.ok()) ReportRefusal(*this, reading.refusal);
+void StageListAboutToOpen(QWidget& form) {
+    QComboBox* stages = StageSelector(form);
+    stages->setProperty(StepFromProperty, QVariant());
+    const int shown = stages->currentIndex();
+    stages->setProperty(DropFromProperty, shown);
+    const FormReading reading = StageListOpening(FormValuesOf(form), shown, DecimalSeparator(), DeviceConfig);
+    ShowInForm(form, reading.corrections);
+    if (!reading.ok()) ReportRefusal(form, reading.refusal);
 }
 
-void TForm1::ComboBox19Change() {
-    const int steppedFrom = TakeStageProperty(ComboBox19, StepFromProperty);
-    const int droppedFrom = TakeStageProperty(ComboBox19, DropFromProperty);
-    const FormReading outcome = StageSelected(FormValuesOf(*this), steppedFrom, droppedFrom,
-                                              ComboBox19->currentIndex(), DecimalSeparator(), DeviceConfig);
-    ShowInForm(*this, outcome.corrections);
-    if (!outcome.ok()) ReportRefusal(*this, outcome.refusal);
+void StageChosen(QWidget& form) {
+    QComboBox* stages = StageSelector(form);
+    const int steppedFrom = TakeStageProperty(stages, StepFromProperty);
+    const int droppedFrom = TakeStageProperty(stages, DropFromProperty);
+    const FormReading outcome = StageSelected(FormValuesOf(form), steppedFrom, droppedFrom,
+                                              stages->currentIndex(), DecimalSeparator(), DeviceConfig);
+    ShowInForm(form, outcome.corrections);
+    if (!outcome.ok()) ReportRefusal(form, outcome.refusal);
 }
 
-void TForm1::ComboBox23Change() {
-    ShowInForm(*this, EndConditionChosen(FormValuesOf(*this), ComboBox19->currentIndex(), DecimalSeparator(),
-                                         DeviceConfig));
+void EndConditionChanged(QWidget& form) {
+    ShowInForm(form, EndConditionChosen(FormValuesOf(form), StageSelector(form)->currentIndex(),
+                                        DecimalSeparator(), DeviceConfig));
 }
 
-void TForm1::ComboBox25Change() {
-    ShowInForm(*this, HeaterLevelChosen(FormValuesOf(*this)));
+void HeaterLevelChanged(QWidget& form) {
+    ShowInForm(form, HeaterLevelChosen(FormValuesOf(form)));
 }
 
-// ComboBox37 and ComboBox38 share this handler; it always works on output 1's type list.
-void TForm1::ComboBox27Change(QComboBox*) {
-    ShowInForm(*this, OutputTypeChosen(FormValuesOf(*this), 0));
+void OutputTypeChanged(QWidget& form, int output) {
+    ShowInForm(form, OutputTypeChosen(FormValuesOf(form), output));
 }
 
-void TForm1::ComboBox29Change() {
-    ShowInForm(*this, OutputTypeChosen(FormValuesOf(*this), 1));
-}
-
-void TForm1::ComboBox35Change() {
-    const FormReading reading = PidSourceChosen(FormValuesOf(*this), DecimalSeparator(), DeviceConfig);
+void PidSourceChanged(QWidget& form) {
+    // a refusal brings the PID tab to the front and leaves the tab as it is
+    const FormReading reading = PidSourceChosen(FormValuesOf(form), DecimalSeparator(), DeviceConfig);
     if (!reading.ok()) {
-        PageControl1->setCurrentWidget(Tab_PID);
-        ReportRefusal(*this, reading.refusal);
+        ReportRefusal(form, reading.refusal);
         return;
     }
-    ShowInForm(*this, reading.corrections);
+    ShowInForm(form, reading.corrections);
 }
 
-void TForm1::ComboBox26MouseEnter() {
-    ShowInForm(*this, OutputChannelHint(FormValuesOf(*this), "ComboBox26", DeviceConfig));
+void OutputListEntered(QWidget& form, const char* list) {
+    ShowInForm(form, OutputChannelHint(FormValuesOf(form), list, DeviceConfig));
 }
 
-void TForm1::ComboBox28MouseEnter() {
-    ShowInForm(*this, OutputChannelHint(FormValuesOf(*this), "ComboBox28", DeviceConfig));
+void PageShown(QWidget& form, int page) {
+    if (page != 1) return; // the stop set-points show the place names
+    ShowInForm(form, StopTabCaptions(FormValuesOf(form)));
 }
 
-void TForm1::PageControl1Change() {
-    if (PageControl1->currentIndex() != 1) return;
-    ShowInForm(*this, StopTabCaptions(FormValuesOf(*this)));
-}
-
-void TForm1::CheckBox1Click() {
-    ShowInForm(*this, VoltmeterCaption(FormValuesOf(*this)));
+void VoltmeterChecked(QWidget& form) {
+    ShowInForm(form, VoltmeterCaption(FormValuesOf(form)));
 }

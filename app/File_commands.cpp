@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "app/FormCommands.h"
-#include "app/Lirv_config.h"
 #include "app/Platform.h"
 #include "app/Save_check.h"
 #include "convert/DependentRules.h"
@@ -29,7 +28,7 @@ FilePath WindowPath(const QString& name) {
 #endif
 }
 
-bool SaveCommand(TForm1& form) {
+bool SaveCommand(QWidget& form) {
     if (!EditToData(form)) return false;
     // Checked before the dialog: a record whose file would open with other values is not written.
     const std::optional<std::vector<uint8_t>> bytes = CheckedFileBytes(form);
@@ -59,14 +58,14 @@ bool SaveCommand(TForm1& form) {
     return true;
 }
 
-bool OpenCommand(TForm1& form) {
+bool OpenCommand(QWidget& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
     if (!path.isEmpty()) return OpenFile(form, path);
     SetContactLabels(form);
     return true;
 }
 
-bool OpenFile(TForm1& form, const QString& path, QString* reason) {
+bool OpenFile(QWidget& form, const QString& path, QString* reason) {
     // Only a regular file within the size cap: a pipe or a device would be read without end.
     const ReadOutcome read = ReadInputFile(WindowPath(path));
     if (!read.bytes) {
@@ -74,12 +73,12 @@ bool OpenFile(TForm1& form, const QString& path, QString* reason) {
         return false;
     }
     Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
-    form.ResetStageSelector(); // Parse began with the defaults, which show stage 1
+    ResetStageSelector(form); // Parse began with the defaults, which show stage 1
     FromDataToEdit(form);
     SetContactLabels(form);
     return true;
 }
 
-void SetContactLabels(TForm1& form) {
+void SetContactLabels(QWidget& form) {
     ShowInForm(form, ContactMarks(FormValuesOf(form)));
 }

@@ -7,17 +7,20 @@
 #include "model/Def_global.h"
 
 class QWidget;
-class TForm1;
 struct Refusal;
 
 // Reads all nine tabs in tab order, the take-off tab for the stage ComboBox19 selects. At the first
 // control not accepted: ReportRefusal, false.
-bool EditToData(TForm1& form, DeviceConfig_t& cfg = DeviceConfig);
+bool EditToData(QWidget& form, DeviceConfig_t& cfg = DeviceConfig);
 
 // A refusal as the user meets it: the control's tab to the front (a take-off control standing for
 // another stage than the one on show: that stage shown first), the focus, the error beep, and the
 // refusal's words beside the control. A refusal without a control: its words in a message.
-void ReportRefusal(TForm1& form, const Refusal& refusal);
+void ReportRefusal(QWidget& form, const Refusal& refusal);
+
+// Refills the stage selector ComboBox19 with stages 1 to 8 and selects the first, as after the
+// record's defaults.
+void ResetStageSelector(QWidget& form);
 
 // Reports a control as ReportRefusal does, with `explanation`, when given, beside it.
-void ReportControl(TForm1& form, QWidget* control, const QString& explanation = {});
+void ReportControl(QWidget& form, QWidget* control, const QString& explanation = {});

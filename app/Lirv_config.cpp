@@ -21,6 +21,7 @@
 #include "app/Controller_presence.h"
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
+#include "app/FormCommands.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/Window_table.h"
 
@@ -235,11 +236,43 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::ResetStageSelector() {
-    const QSignalBlocker blocker(ComboBox19);
-    ComboBox19->clear();
-    for (int n = 1; n <= StageCount; ++n)
-        ComboBox19->addItem(QString::number(n));
-    ComboBox19->setCurrentIndex(0);
+    ::ResetStageSelector(*this);
+}
+
+// The handlers that keep the controls consistent are the form's rules, over this window's controls.
+void TForm1::ComboBox19DropDown() {
+    StageListAboutToOpen(*this);
+}
+void TForm1::ComboBox19Change() {
+    StageChosen(*this);
+}
+void TForm1::ComboBox23Change() {
+    EndConditionChanged(*this);
+}
+void TForm1::ComboBox25Change() {
+    HeaterLevelChanged(*this);
+}
+// ComboBox37 and ComboBox38 share this handler; it always works on output 1's type list.
+void TForm1::ComboBox27Change(QComboBox*) {
+    OutputTypeChanged(*this, 0);
+}
+void TForm1::ComboBox29Change() {
+    OutputTypeChanged(*this, 1);
+}
+void TForm1::ComboBox35Change() {
+    PidSourceChanged(*this);
+}
+void TForm1::ComboBox26MouseEnter() {
+    OutputListEntered(*this, "ComboBox26");
+}
+void TForm1::ComboBox28MouseEnter() {
+    OutputListEntered(*this, "ComboBox28");
+}
+void TForm1::PageControl1Change() {
+    PageShown(*this, PageControl1->currentIndex());
+}
+void TForm1::CheckBox1Click() {
+    VoltmeterChecked(*this);
 }
 
 void TForm1::FormCreate() {
@@ -607,7 +640,11 @@ void TForm1::Wire() {
     onClick(Button8, &TForm1::Button8Click);
     onClick(CheckBox1, &TForm1::CheckBox1Click);
 
-    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    // The side panel's handlers are named, not called, here: they live with the commands they run.
+    auto run = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Timer1, &QTimer::timeout, this, run(&TForm1::Timer1Timer));
 
     auto onChange = [this](QComboBox* list, void (TForm1::*handler)()) {
         connect(list, &QComboBox::activated, this,
