@@ -165,7 +165,10 @@ QPixmap FailurePicture() {
 
 } // namespace
 
-TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
+const QPixmap& TImageList::operator[](int index) const {
+    if (pictures_[0].isNull()) pictures_ = {SuccessPicture(), FailurePicture()};
+    return pictures_.at(static_cast<size_t>(index));
+}
 
 void NotifyingComboBox::showPopup() {
     emit dropDown();
