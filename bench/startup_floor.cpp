@@ -3,7 +3,8 @@
 // captions, edits, lists, check boxes and buttons at the same places, in the same fonts, showing the
 // same texts, but none of the window's own work (object names, handlers, the Tab walk, accessible
 // names, the controller's presence). With the argument "bare" the window is empty; with "text" it
-// shows one line of text, so the font set-up is paid as well.
+// shows one line of text, so the font set-up is paid as well. "picture DIR" draws the first page to
+// DIR/tab0.png as render-tabs draws the window's, so a test holds the floor to the window's looks.
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -219,17 +221,37 @@ void MakeConfiguratorWidgets(QWidget& window) {
     MakeTabButtons(window);
 }
 
+// The first page drawn as render-tabs draws the window's: Russian numbers, away from the pointer,
+// no text cursor.
+int DrawPicture(const QString& folder) {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QWidget window;
+    window.setFixedSize(818, 367);
+    MakeConfiguratorWidgets(window);
+    window.move(200, 200);
+    window.show();
+    QApplication::processEvents();
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    const QDir directory(folder);
+    if (!directory.exists() && !QDir().mkpath(directory.path())) return 1;
+    return window.grab().save(directory.filePath(QStringLiteral("tab0.png"))) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "picture") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return argc > 2 ? DrawPicture(QString::fromLocal8Bit(argv[2])) : 2;
+    }
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("floor"));
     window.setFixedSize(818, 367);
-    const bool bare = argc > 1 && qstrcmp(argv[1], "bare") == 0;
-    const bool text = argc > 1 && qstrcmp(argv[1], "text") == 0;
-    if (text) new QLabel(QStringLiteral("ЛИРВ конфигуратор 1.08"), &window);
-    if (!bare && !text) MakeConfiguratorWidgets(window);
+    if (mode == "text") new QLabel(QStringLiteral("ЛИРВ конфигуратор 1.08"), &window);
+    if (mode != "bare" && mode != "text") MakeConfiguratorWidgets(window);
     ExitAfterFirstPaint exitAfterPaint;
     window.installEventFilter(&exitAfterPaint);
     window.show();
