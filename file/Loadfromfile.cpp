@@ -22,12 +22,6 @@ uint32_t NameKey(std::string_view name) {
     return NameKey(reinterpret_cast<const uint8_t*>(name.data()));
 }
 
-// Whether the "]" at `end`, file offset q, closes a tag: "[" five bytes before it (an opening tag) or
-// "[/" six before it (a closing tag); the four name bytes stand just before it in both cases.
-bool IsTagEnd(const uint8_t* end, size_t q) {
-    return q >= 5 && (end[-5] == '[' || (q >= 6 && end[-6] == '[' && end[-5] == '/'));
-}
-
 // The "]" bytes among the eight at p: bit 8i + 7 set for each, the others clear. Each byte is
 // compared with "]" without carries between bytes, so no byte's result depends on its neighbours.
 uint64_t ClosingBrackets(const uint8_t* p) {
@@ -52,14 +46,29 @@ struct NameSlot {
     std::array<uint32_t, 2> waiting{};
 };
 
-// Where the four bytes `key` stand in the table (open addressing, linear probing, a power of two
-// slots), or the empty slot where they would.
-size_t ProbeSlot(const std::vector<NameSlot>& slots, uint32_t key) {
-    const size_t mask = slots.size() - 1;
-    const int bits = std::countr_zero(slots.size());
-    for (size_t i = static_cast<uint32_t>(key * 0x9E3779B1u) >> (32 - bits);; i = (i + 1) & mask)
-        if (slots[i].name < 0 || slots[i].key == key) return i;
-}
+// Four name bytes to their slot: open addressing with linear probing over a power of two slots.
+class NameTable {
+public:
+    explicit NameTable(size_t atLeast)
+        : slots_(std::bit_ceil(atLeast)), mask_(slots_.size() - 1),
+          shift_(32 - std::countr_zero(slots_.size())) {}
+
+    // The slot of `key`, or the empty slot where it would go.
+    NameSlot& operator[](uint32_t key) { return slots_[Probe(slots_.data(), mask_, shift_, key)]; }
+    const NameSlot& operator[](uint32_t key) const {
+        return slots_[Probe(slots_.data(), mask_, shift_, key)];
+    }
+
+private:
+    static size_t Probe(const NameSlot* slots, size_t mask, int shift, uint32_t key) {
+        for (size_t i = static_cast<uint32_t>(key * 0x9E3779B1u) >> shift;; i = (i + 1) & mask)
+            if (slots[i].key == key || slots[i].name < 0) return i; // an empty slot's key may be any
+    }
+
+    std::vector<NameSlot> slots_;
+    size_t mask_;
+    int shift_;
+};
 
 // The distinct names of the layout (section names and field tags), numbered, with the section and
 // the entries that carry each, and the name table that a locating pass copies. The table has a few
@@ -71,14 +80,14 @@ public:
         return names;
     }
 
-    const std::vector<NameSlot>& table() const { return table_; }
+    const NameTable& table() const { return table_; }
     // The section named by name number n, or -1; the entries tagged with it.
     int section(int n) const { return sections_[static_cast<size_t>(n)]; }
     const std::vector<int>& entries(int n) const { return entries_[static_cast<size_t>(n)]; }
 
 private:
     int add(uint32_t key) {
-        NameSlot& slot = table_[ProbeSlot(table_, key)];
+        NameSlot& slot = table_[key];
         if (slot.name < 0) {
             slot = {key, static_cast<int>(sections_.size()), {}};
             sections_.push_back(-1);
@@ -87,9 +96,8 @@ private:
         return slot.name;
     }
 
-    KnownNames() {
+    KnownNames() : table_(4 * (FileLayout().sections.size() + FileLayout().entries.size())) {
         const Layout& layout = FileLayout();
-        table_.resize(std::bit_ceil(4 * (layout.sections.size() + layout.entries.size())));
         for (size_t i = 0; i < layout.sections.size(); ++i)
             sections_[static_cast<size_t>(add(NameKey(TagText(layout.sections[i].name))))] =
                 static_cast<int>(i);
@@ -98,7 +106,7 @@ private:
                 static_cast<int>(i));
     }
 
-    std::vector<NameSlot> table_;
+    NameTable table_;
     std::vector<int> sections_;
     std::vector<std::vector<int>> entries_;
 };
@@ -194,7 +202,7 @@ private:
     }
     // One more (by 1) or one fewer (by -1) section or entry waits for a tag of this name and kind.
     void wait(std::string_view name, bool closing, int by) {
-        uint32_t& n = table[ProbeSlot(table, NameKey(name))].waiting[closing];
+        uint32_t& n = table[NameKey(name)].waiting[closing];
         n = static_cast<uint32_t>(static_cast<int>(n) + by);
     }
     // The bytes [start, end) of the file that `bytes` holds, and the last offset at which an opening
@@ -222,10 +230,10 @@ private:
     LoadedFile file;
     std::vector<Search> sectionState;
     std::vector<Search> entryState;
-    size_t sectionsLeft;         // without their trailer
-    std::vector<NameSlot> table; // the known names, and what waits for each
-    size_t next = 0;             // the file offset of the next byte to look at for a tag's "]"
-    bool stopped = false;        // every section has its trailer: nothing further can change
+    size_t sectionsLeft;  // without their trailer
+    NameTable table;      // the known names, and what waits for each
+    size_t next = 0;      // the file offset of the next byte to look at for a tag's "]"
+    bool stopped = false; // every section has its trailer: nothing further can change
     struct SectionBytes {
         Kept<6> head;       // behind a section's opening tag: an entry's opening right there
         Kept<2> trailerEnd; // behind its trailer: CR bytes
@@ -311,27 +319,34 @@ void Locating::scan(const uint8_t* w, size_t ws, size_t we, bool final) {
         return;
     }
     const Window window{w, ws, we, final ? we - 7 : SIZE_MAX};
-    // Tag ends looked at in this window: up to `stop`, not including it. False once nothing further
-    // can change.
+    // Tag ends looked at in this window: from p up to `stop`, not including it.
     const uint8_t* p = w + (next - ws);
     const uint8_t* const stop = w + ((final ? we : we - 1) - ws);
+    // From here on a "]" has the six bytes of a closing tag before it in the file.
+    const uint8_t* const sixBefore = w + (ws >= 6 ? 0 : 6 - ws);
+    // The "]" at `at`: false once nothing further can change.
     const auto onBracket = [&](const uint8_t* at) {
-        const size_t q = ws + static_cast<size_t>(at - w);
-        if (!IsTagEnd(at, q)) return true;
-        const bool closing = at[-5] == '/';
-        const NameSlot& slot = table[ProbeSlot(table, NameKey(at - 4))];
-        if (slot.waiting[closing] == 0) [[likely]] // an empty slot: no known name
+        const bool opening = at[-5] == '[';
+        if (at < sixBefore) { // the start of the file: only an opening tag fits, and not before byte 5
+            if (!opening || ws + static_cast<size_t>(at - w) < 5) return true;
+        } else if (!opening && (at[-5] != '/' || at[-6] != '[')) {
             return true;
-        return take(window, q, slot.name, closing);
+        }
+        const NameSlot& slot = table[NameKey(at - 4)];
+        if (slot.waiting[!opening] == 0) [[likely]] // an empty slot: no known name
+            return true;
+        return take(window, ws + static_cast<size_t>(at - w), slot.name, !opening);
     };
-    for (; p + 8 <= stop && !stopped; p += 8)
-        for (uint64_t brackets = ClosingBrackets(p); brackets != 0; brackets &= brackets - 1)
-            if (!onBracket(p + std::countr_zero(brackets) / 8)) {
-                stopped = true;
-                break;
-            }
-    for (; p < stop && !stopped; ++p)
-        if (*p == ']' && !onBracket(p)) stopped = true;
+    // Every "]" in turn, eight bytes at a time, the last few one by one.
+    const auto scanFrom = [&] {
+        for (; p + 8 <= stop; p += 8)
+            for (uint64_t brackets = ClosingBrackets(p); brackets != 0; brackets &= brackets - 1)
+                if (!onBracket(p + std::countr_zero(brackets) / 8)) return false;
+        for (; p < stop; ++p)
+            if (*p == ']' && !onBracket(p)) return false;
+        return true;
+    };
+    stopped = !scanFrom();
     next = ws + static_cast<size_t>(p - w);
     fillKept(w, ws, we);
 }
