@@ -326,12 +326,10 @@ void Locating::scan(const uint8_t* w, size_t ws, size_t we, bool final) {
     const uint8_t* const sixBefore = w + (ws >= 6 ? 0 : 6 - ws);
     // The "]" at `at`: false once nothing further can change.
     const auto onBracket = [&](const uint8_t* at) {
+        // At the start of the file only an opening tag fits, and no "]" before byte 5 ends one.
+        if (at < sixBefore && (ws + static_cast<size_t>(at - w) < 5 || at[-5] != '[')) return true;
         const bool opening = at[-5] == '[';
-        if (at < sixBefore) { // the start of the file: only an opening tag fits, and not before byte 5
-            if (!opening || ws + static_cast<size_t>(at - w) < 5) return true;
-        } else if (!opening && (at[-5] != '/' || at[-6] != '[')) {
-            return true;
-        }
+        if (!opening && (at[-5] != '/' || at[-6] != '[')) return true;
         const NameSlot& slot = table[NameKey(at - 4)];
         if (slot.waiting[!opening] == 0) [[likely]] // an empty slot: no known name
             return true;

@@ -67,6 +67,8 @@ struct ReaderCase {
 const ReaderCase ReaderCases[] = {
     {"empty file", {}, [](DeviceConfig_t&) {}},
     {"a file shorter than any tag", B("[BPE"), [](DeviceConfig_t&) {}},
+    {"brackets in the first bytes, where no tag fits before them",
+     B("]]/]]]") + Section("BDIS", Entry("dico", {4})), [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
     {"clamped up", Section("BFST", Entry("fsti", {0, 0})), [](DeviceConfig_t& c) { c.BFST.fsti = 1; }},
     {"clamped down", Section("BFST", Entry("fsui", U16(500))), [](DeviceConfig_t& c) { c.BFST.fsui = 99; }},
     {"clamped at most", Section("BFST", Entry("fstk", U16(2000))),
