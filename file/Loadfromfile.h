@@ -32,8 +32,8 @@ struct LocatedFile {
     std::vector<size_t> repeated;
 };
 
-// Linear in L whatever the buffer holds: each byte is looked at once, and each tag costs one lookup
-// unless it moves a section or an entry on.
+// Linear in L whatever the buffer holds: each byte is looked at once (eight at a time for "]"), and
+// each tag costs one lookup of its name unless it moves a section or an entry on.
 LocatedFile LocateAll(const uint8_t* buffer, size_t L, bool repeats = false);
 
 // A file located and the few bytes of it that Parse reads, kept as they passed, so that the file
@@ -52,8 +52,8 @@ struct LoadedFile {
 LoadedFile LocateAndKeep(const uint8_t* buffer, size_t L, bool repeats = false);
 
 // The same fed piece by piece: each piece goes into room() and is located while it is in the cache.
-// What it finds does not depend on where the pieces are split. Holds a few hundred bytes of the
-// file between pieces, whatever its size.
+// What it finds does not depend on where the pieces are split. Holds a few dozen bytes of the file
+// between pieces (a tag and the widest value before it), whatever its size.
 class PieceLocator {
 public:
     static constexpr size_t PieceBytes = size_t{128} << 10;
