@@ -34,8 +34,9 @@ uint64_t ClosingBrackets(const uint8_t* p) {
 }
 
 // Signed, so that a buffer shorter than 7 bytes gives a negative bound and nothing is found.
-int64_t LastStart(size_t L, size_t a, size_t b) {
-    return std::min(static_cast<int64_t>(a) + static_cast<int64_t>(b), static_cast<int64_t>(L) - 7);
+int64_t LastStart(size_t L, size_t rangeStart, size_t rangeLength) {
+    return std::min(static_cast<int64_t>(rangeStart) + static_cast<int64_t>(rangeLength),
+                    static_cast<int64_t>(L) - 7);
 }
 
 // A slot of the name table: a known name's four bytes and number, or empty (name -1), and how many
@@ -96,7 +97,7 @@ private:
         return slot.name;
     }
 
-    KnownNames() : table_(4 * (FileLayout().sections.size() + FileLayout().entries.size())) {
+    KnownNames() : table_(4 * DistinctNames()) {
         const Layout& layout = FileLayout();
         for (size_t i = 0; i < layout.sections.size(); ++i)
             sections_[static_cast<size_t>(add(NameKey(TagText(layout.sections[i].name))))] =
@@ -104,6 +105,16 @@ private:
         for (size_t i = 0; i < layout.entries.size(); ++i)
             entries_[static_cast<size_t>(add(NameKey(TagText(layout.entries[i].tag))))].push_back(
                 static_cast<int>(i));
+    }
+
+    static size_t DistinctNames() {
+        std::vector<uint32_t> keys;
+        for (const SectionInstance& s : FileLayout().sections)
+            keys.push_back(NameKey(TagText(s.name)));
+        for (const EntryInstance& e : FileLayout().entries)
+            keys.push_back(NameKey(TagText(e.tag)));
+        std::sort(keys.begin(), keys.end());
+        return static_cast<size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
     }
 
     NameTable table_;
@@ -527,17 +538,18 @@ int64_t ValueOf(const EntryDef& d, const uint8_t* value) {
 
 } // namespace
 
-LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t a, size_t b) {
+LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t rangeStart,
+                         size_t rangeLength) {
     LocatedRange result;
-    const int64_t last = LastStart(L, a, b);
-    if (name.size() != 4 || last < static_cast<int64_t>(a)) return result;
+    const int64_t last = LastStart(L, rangeStart, rangeLength);
+    if (name.size() != 4 || last < static_cast<int64_t>(rangeStart)) return result;
     // A plain pattern search, kept apart from the tag scanner so that ParseBySearch checks it.
     const auto lastStart = static_cast<size_t>(last);
     const char opening[6] = {'[', name[0], name[1], name[2], name[3], ']'};
     const char closing[7] = {'[', '/', name[0], name[1], name[2], name[3], ']'};
     const std::string_view text(reinterpret_cast<const char*>(buffer), lastStart + sizeof closing);
-    const size_t j =
-        text.substr(0, lastStart + sizeof opening).find(std::string_view(opening, sizeof opening), a);
+    const size_t j = text.substr(0, lastStart + sizeof opening)
+                         .find(std::string_view(opening, sizeof opening), rangeStart);
     if (j == std::string_view::npos) return result;
     result.start = j + sizeof opening;
     if (result.start > lastStart) return result;

@@ -18,9 +18,10 @@ struct LocatedRange {
     bool closed = false;
 };
 
-// The entry locator: the first "[" name "]" starting at a .. last, and behind it the first
-// "[/" name "]" starting no later than last, where last = min(a + b, L - 7).
-LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t a, size_t b);
+// The entry locator: the first "[" name "]" starting at rangeStart .. last, and behind it the first
+// "[/" name "]" starting no later than last, where last = min(rangeStart + rangeLength, L - 7).
+LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t rangeStart,
+                         size_t rangeLength);
 
 // The located range of every section and entry of FileLayout(), each exactly as LocateEntry gives it
 // (an entry within its section's range), found by one scan of the buffer.
