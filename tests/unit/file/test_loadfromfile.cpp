@@ -557,7 +557,7 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
     }
 }
 
-// Long runs and soups of real tags, so that the scan's filters change inside its blocks.
+// Long runs and soups of real tags, so that what the scan waits for changes from one tag to the next.
 TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
     auto agree = [](const Bytes& file, const std::string& what) {
         DeviceConfig_t indexed = ProgramStartConfig(), searched = ProgramStartConfig();
@@ -678,8 +678,7 @@ std::vector<std::pair<std::string, Bytes>> HardFiles() {
         {"entries first, sections spanning them",
          sectionsThenEntries + allOpened + sectionsThenEntries + pairs + trailers + pairs},
         {"a written file twice", good + good},
-        // The run's tag counts no more once found, is left out of the listing, and counts again
-        // (given again) once closed.
+        // The run's tag counts no more once found, and counts again (given again) once closed.
         {"a run of one entry's opening, its closing, the run again",
          opening("BPER") + Repeated(opening("prfc"), 300) + closing("prfc") + Repeated(opening("prfc"), 300) +
              closing("BPER")},
