@@ -137,7 +137,7 @@ TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
     EXPECT_EQ(window->Edit14->text(), QStringLiteral("12,3"));
 
     const QByteArray bytes = ReadAll(path);
-    ASSERT_EQ(bytes.size(), 5134);
+    ASSERT_EQ(bytes.size(), static_cast<qsizetype>(ConfigFileSize));
     EXPECT_TRUE(bytes.startsWith("[BTCH]\r"));
     EXPECT_TRUE(bytes.endsWith("[/BMQT]\r\r"));
     EXPECT_NE(bytes.indexOf(QByteArray("[fstk]\x7B\x00[/fstk]\r", 15)), -1);
@@ -331,7 +331,7 @@ TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
     ASSERT_TRUE(SaveTo(shared, true));
     EXPECT_EQ(ModeOf(shared), 0640u);
-    EXPECT_EQ(ReadAll(shared).size(), 5134);
+    EXPECT_EQ(ReadAll(shared).size(), static_cast<qsizetype>(ConfigFileSize));
 }
 #endif
 
