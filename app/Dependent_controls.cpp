@@ -6,7 +6,9 @@
 #include <QTextDocument>
 #include <QVariant>
 
+#include "app/Accessibility.h"
 #include "app/Lirv_config.h"
+#include "app/Open_document.h"
 #include "app/Platform.h"
 #include "convert/Cp1251.h"
 #include "convert/Edit_to_data.h"
@@ -149,6 +151,7 @@ void TForm1::ComboBox19Change() {
         }
     }
     StageToEdit(*this, static_cast<uint8_t>(selected));
+    Document->StageShown();
 }
 
 void TForm1::ComboBox23Change() {
@@ -208,10 +211,8 @@ void TForm1::PageControl1Change() {
     if (PageControl1->currentIndex() != 1) return;
     const QLineEdit* names[] = {Edit10, Edit11, Edit12, Edit13};
     QLabel* labels[] = {Label108, Label109, Label110, Label111};
-    for (int i = 0; i < 4; ++i) {
-        labels[i]->setTextFormat(Qt::PlainText); // a typed name is no markup
-        labels[i]->setText(names[i]->text() + QStringLiteral(", C >"));
-    }
+    for (int i = 0; i < 4; ++i)
+        ShowTypedCaption(labels[i], names[i]->text() + QStringLiteral(", C >"));
 }
 
 void TForm1::CheckBox1Click() {

@@ -11,13 +11,17 @@ class TForm1;
 // was written or the dialog cancelled; false on a bad value, a declined overwrite or a failed write.
 bool SaveCommand(TForm1& form);
 
-// The file dialog, the file read and parsed, FromDataToEdit, the contact labels. False only when the
-// chosen file cannot be opened; nothing changes then.
+// The question about changes not saved, the file dialog, the file read and parsed, FromDataToEdit,
+// the contact labels. False only when the chosen file cannot be opened; nothing changes then.
 bool OpenCommand(TForm1& form);
 
 // Open without the dialog: the file at `path` read and parsed, FromDataToEdit, the contact labels.
-// False when it cannot be opened; nothing changes then, and `reason`, if given, says why.
-bool OpenFile(TForm1& form, const QString& path, QString* reason = nullptr);
+// False when it cannot be opened: a message says why, and the record, the controls and the file the
+// window names stay as they were.
+bool OpenFile(TForm1& form, const FilePath& path);
+
+// The window's words for why a file could not be read, from the read path's one line about it.
+QString ReadFailureReason(const FilePath& path, const std::string& error);
 
 // The captions beside the switch-on and switch-off edits of both outputs, from their output types.
 void SetContactLabels(TForm1& form);

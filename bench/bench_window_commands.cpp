@@ -20,6 +20,7 @@ public:
     void ErrorBeep() override {}
     void Beep() override {}
     bool AskYesNoWarning(QWidget*, const QString&) override { return true; }
+    SaveChangesAnswer AskSaveChanges(QWidget*, const QString&) override { return SaveChangesAnswer::Discard; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&) override { return path; }
     QString GetOpenFileName(QWidget*, const QString&) override { return path; }
     void ShowError(QWidget*, const QString&) override {}

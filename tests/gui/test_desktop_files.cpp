@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "app/Desktop_files.h"
+#include "app/File_commands.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
 
@@ -39,7 +40,7 @@ protected:
 TEST_F(DesktopFileTest, AFileNamedAtStartOpensAsOpenDoes) {
     const QString path = SavedFile("start.lcfg");
     window->Edit14->setText(QStringLiteral("1,5"));
-    EXPECT_TRUE(OpenFileFromDesktop(*window, path));
+    EXPECT_TRUE(OpenFileFromDesktop(*window, WindowPath(path)));
     EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
     EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
     EXPECT_TRUE(platform.errors.isEmpty());
@@ -64,21 +65,22 @@ TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
     while (notFound.endsWith(QLatin1Char('.')))
         notFound.chop(1);
     const Case cases[] = {
-        {missing, QStringLiteral("cannot open %1: %2").arg(missing, notFound)},
-        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
-        {QStringLiteral("NUL"), QStringLiteral("NUL is not a regular file")},
+        {missing, notFound},
+        {dir.path(), QStringLiteral("это папка, а не файл")},
+        {QStringLiteral("NUL"), QStringLiteral("это не обычный файл")},
     };
 #else
     const Case cases[] = {
-        {missing, QStringLiteral("cannot open %1: No such file or directory").arg(missing)},
-        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
-        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero is not a regular file")},
+        {missing, QStringLiteral("No such file or directory")},
+        {dir.path(), QStringLiteral("это папка, а не файл")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("это не обычный файл")},
     };
 #endif
     for (const Case& c : cases) {
         platform.errors.clear();
-        EXPECT_FALSE(OpenFileFromDesktop(*window, c.path)) << c.path.toStdString();
-        EXPECT_EQ(platform.errors, QStringList{QStringLiteral("Файл не открыт: ") + c.reason});
+        EXPECT_FALSE(OpenFileFromDesktop(*window, WindowPath(c.path))) << c.path.toStdString();
+        EXPECT_EQ(platform.errors,
+                  QStringList{QStringLiteral("Файл \"%1\" не открыт: %2").arg(c.path, c.reason)});
         EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before)) << c.path.toStdString();
     }
 }
@@ -101,13 +103,13 @@ TEST_F(DesktopFileTest, OnlyOneLocalLcfgFileIsTakenFromADrag) {
     for (const Case& c : cases) {
         QMimeData data;
         data.setUrls(c.urls);
-        EXPECT_EQ(DraggedConfigurationFile(&data), c.taken)
+        EXPECT_EQ(QString::fromStdString(DraggedConfigurationFile(&data).native()), c.taken)
             << QUrl::toStringList(c.urls).join(' ').toStdString();
     }
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.lcfg"));
-    EXPECT_EQ(DraggedConfigurationFile(&text), QString()) << "plain text is no file";
-    EXPECT_EQ(DraggedConfigurationFile(nullptr), QString());
+    EXPECT_TRUE(DraggedConfigurationFile(&text).empty()) << "plain text is no file";
+    EXPECT_TRUE(DraggedConfigurationFile(nullptr).empty());
 }
 
 // Dropped onto an edit, which would otherwise take the file's name as text.

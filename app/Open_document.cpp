@@ -1,0 +1,188 @@
+#include "app/Open_document.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "app/File_commands.h"
+#include "app/Lirv_config.h"
+#include "app/Platform.h"
+#include "convert/Window_table.h"
+#include "file/Tegi.h"
+
+const QString ProgramTitle = QStringLiteral("ЛИРВ конфигуратор 1.08");
+const QString UnnamedFile = QStringLiteral("Без имени");
+
+namespace {
+
+constexpr int TakeOffPage = 4;
+
+bool IsStage(int index) {
+    return index >= 0 && index < StageCount;
+}
+
+// A control's value as text; a list's position too, since two items may read alike.
+QString ValueText(const QWidget* control) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return QString::number(list->currentIndex()) + QLatin1Char('\n') + list->currentText();
+    if (const auto* check = qobject_cast<const QAbstractButton*>(control))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+// The fields of stage `stage` as a file holds them: what Save would write of it.
+std::vector<uint8_t> StageFileBytes(const DeviceConfig_t& cfg, int stage) {
+    std::vector<uint8_t> bytes;
+    const Layout& layout = FileLayout();
+    for (const SectionInstance& section : layout.sections) {
+        if (section.def->name != "BOTx" || section.item != stage + 1) continue;
+        for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
+            const EntryInstance& entry = layout.entries[static_cast<size_t>(i)];
+            const uint8_t* at = FieldAddress(cfg, entry);
+            bytes.insert(bytes.end(), at, at + entry.entry->width);
+        }
+    }
+    return bytes;
+}
+
+// The name for the file dialog; none where the dialog could not give the same bytes back.
+QString DialogName(const FilePath& path) {
+#if defined(_WIN32)
+    return QString::fromStdString(path.native());
+#else
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return QFile::encodeName(name).toStdString() == path.native() ? name : QString();
+#endif
+}
+
+} // namespace
+
+QString ShownFileName(const FilePath& path) {
+    const std::string& native = path.native();
+#if defined(_WIN32)
+    const size_t folderEnd = native.find_last_of("/\\");
+#else
+    const size_t folderEnd = native.find_last_of('/');
+#endif
+    const std::string name = folderEnd == std::string::npos ? native : native.substr(folderEnd + 1);
+    return QString::fromStdString(EscapeForDisplay(name));
+}
+
+OpenDocument::OpenDocument(TForm1& form) : QObject(&form), form_(form) {
+    for (const WindowControl& row : WindowControls()) {
+        if (row.reading == Reading::None) continue;
+        QWidget* control = form.ControlOf(row);
+        if (control == nullptr) continue;
+        (row.tab == TakeOffPage ? stageControls_ : pageControls_).push_back(control);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            connect(edit, &QLineEdit::textChanged, this, &OpenDocument::Refresh);
+        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+            connect(list, &QComboBox::currentIndexChanged, this, &OpenDocument::Refresh);
+            connect(list, &QComboBox::editTextChanged, this, &OpenDocument::Refresh);
+        } else if (auto* check = qobject_cast<QAbstractButton*>(control)) {
+            connect(check, &QAbstractButton::toggled, this, &OpenDocument::Refresh);
+        }
+    }
+}
+
+OpenDocument::State OpenDocument::Now() const {
+    State now;
+    for (const QWidget* control : pageControls_)
+        now.page.push_back(ValueText(control));
+    now.stage = form_.ComboBox19->currentIndex();
+    for (const QWidget* control : stageControls_)
+        now.stageTexts.push_back(ValueText(control));
+    for (int stage = 0; stage < StageCount; ++stage)
+        now.stages[static_cast<size_t>(stage)] = StageFileBytes(DeviceConfig, stage);
+    return now;
+}
+
+void OpenDocument::Took(std::optional<FilePath> file) {
+    file_ = std::move(file);
+    took_ = Now();
+    tookStageTexts_.fill(std::nullopt);
+    if (IsStage(took_.stage)) tookStageTexts_[static_cast<size_t>(took_.stage)] = took_.stageTexts;
+    letGo_.reset();
+    form_.setWindowFilePath(file_ ? DialogName(*file_) : QString());
+    ShowTitle();
+}
+
+void OpenDocument::StageShown() {
+    const State now = Now();
+    if (IsStage(now.stage)) {
+        const auto stage = static_cast<size_t>(now.stage);
+        // Shown from a record that still holds what was taken: these are the texts it was taken with.
+        if (!tookStageTexts_[stage] && now.stages[stage] == took_.stages[stage])
+            tookStageTexts_[stage] = now.stageTexts;
+    }
+    ShowTitle();
+}
+
+bool OpenDocument::Differs(const State& now) const {
+    if (now.page != took_.page) return true;
+    for (int stage = 0; stage < StageCount; ++stage) {
+        const auto s = static_cast<size_t>(stage);
+        // The stage on show is what its controls hold; Save reads it from them.
+        if (stage == now.stage && tookStageTexts_[s]) {
+            if (now.stageTexts != *tookStageTexts_[s]) return true;
+        } else if (now.stages[s] != took_.stages[s]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OpenDocument::Changed() const {
+    return Differs(Now());
+}
+
+QString OpenDocument::Name() const {
+    return file_ ? ShownFileName(*file_) : UnnamedFile;
+}
+
+void OpenDocument::Refresh() {
+    ShowTitle();
+}
+
+void OpenDocument::ShowTitle() {
+    const bool changed = Changed();
+    // The title holds the mark's place whenever the window is marked, or Qt complains.
+    if (!changed) form_.setWindowModified(false);
+    QString title;
+    if (file_) {
+        QString name = Name();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); // the name's own "[*]" is no mark
+        title = name + QStringLiteral("[*] — ") + ProgramTitle;
+    } else {
+        title = changed ? ProgramTitle + QStringLiteral("[*]") : ProgramTitle;
+    }
+    if (form_.windowTitle() != title) form_.setWindowTitle(title);
+    if (changed) form_.setWindowModified(true);
+}
+
+bool OpenDocument::MayDropChanges() {
+    const State now = Now();
+    if (!Differs(now) || (letGo_ && *letGo_ == now)) return true;
+    const QString question = QStringLiteral("Сохранить изменения в \"%1\"?").arg(Name());
+    switch (CurrentPlatform().AskSaveChanges(&form_, question)) {
+    case SaveChangesAnswer::Save:
+        SaveCommand(form_);
+        // A bad value, a refused overwrite, a cancelled dialog or a failed write: still only here.
+        return !Changed();
+    case SaveChangesAnswer::Discard:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool OpenDocument::MayEndSession(bool mayAsk) {
+    // Without leave to ask, the session ends as the user asked it to.
+    if (!mayAsk || !Changed()) return true;
+    if (!MayDropChanges()) return false;
+    letGo_ = Now();
+    return true;
+}
