@@ -56,6 +56,13 @@ try:
     time.sleep(1.0)
     objects = list(walk(app))
 
+    # The title names the file named at start, its undecodable byte as \xFF.
+    frames = [o.name for o in (app.getChildAtIndex(i) for i in range(app.childCount))
+              if o is not None and o.getState().contains(pyatspi.STATE_SHOWING)]
+    want_title = "start\\xFF.lcfg — ЛИРВ конфигуратор 1.08"
+    if frames != [want_title]:
+        fail("windows %r, not %r" % (frames, [want_title]))
+
     edits = [o for o, parent in objects
              if o.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_ENTRY)
              and parent != pyatspi.ROLE_COMBO_BOX]

@@ -4,6 +4,8 @@
 #endif
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -111,6 +113,55 @@ TEST_F(DesktopFileTest, OnlyOneLocalLcfgFileIsTakenFromADrag) {
     EXPECT_TRUE(DraggedConfigurationFile(&text).empty()) << "plain text is no file";
     EXPECT_TRUE(DraggedConfigurationFile(nullptr).empty());
 }
+
+TEST(CommandLineNames, AreTheArgumentsThatAreNoOptionsAsTheBytesGiven) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"lirv-config"}, {}},
+        {{"lirv-config", "bad\xFF.lcfg"}, {"bad\xFF.lcfg"}},
+        {{"lirv-config", "Колонна 1.lcfg"}, {"Колонна 1.lcfg"}},
+        {{"lirv-config", "--", "-dash.lcfg"}, {"-dash.lcfg"}},
+        {{"lirv-config", "-", "--x"}, {"-"}},
+        {{"lirv-config", "--", "--", "a"}, {"--", "a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NamesOnCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.names);
+}
+
+#if !defined(_WIN32)
+// The name in a drag is percent-encoded: a name that is not UTF-8 reaches the file as its own bytes.
+TEST_F(DesktopFileTest, ADroppedFileWhoseNameIsNotUtf8Opens) {
+    DeviceConfig_t cfg = DeviceConfig;
+    cfg.BFST.fstk = 333;
+    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/bad\xFF.lcfg";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QUrl::toPercentEncoding(QFile::encodeName(dir.path()), "/") +
+                     "/bad%FF.lcfg\r\n");
+    EXPECT_EQ(DraggedConfigurationFile(&data).native(), path);
+    window->show();
+    const QPoint at = window->Edit75->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Edit75, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Edit75, &drop);
+    QApplication::processEvents();
+    std::remove(path.c_str()); // Qt lists no such name, so the temporary folder would keep it
+
+    EXPECT_TRUE(platform.errors.isEmpty()) << platform.errors.join(' ').toStdString();
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("bad\\xFF.lcfg[*] — ЛИРВ конфигуратор 1.08"));
+}
+#endif
 
 // Dropped onto an edit, which would otherwise take the file's name as text.
 TEST_F(DesktopFileTest, AFileDroppedOntoTheWindowOpens) {
