@@ -22,27 +22,33 @@ bool IsStage(int index) {
     return index >= 0 && index < StageCount;
 }
 
-// A control's value as text; a list's position too, since two items may read alike.
-QString ValueText(const QWidget* control) {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
-    if (const auto* list = qobject_cast<const QComboBox*>(control))
-        return QString::number(list->currentIndex()) + QLatin1Char('\n') + list->currentText();
-    if (const auto* check = qobject_cast<const QAbstractButton*>(control))
-        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
+// Where each field of each stage lies in the record and how many of its bytes a file holds.
+struct FieldBytes {
+    const EntryInstance* entry;
+    size_t width;
+};
+const std::array<std::vector<FieldBytes>, StageCount>& StageFields() {
+    static const auto fields = [] {
+        std::array<std::vector<FieldBytes>, StageCount> found;
+        const Layout& layout = FileLayout();
+        for (const SectionInstance& section : layout.sections) {
+            if (section.def->name != "BOTx" || !IsStage(section.item - 1)) continue;
+            for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
+                const EntryInstance& entry = layout.entries[static_cast<size_t>(i)];
+                found[static_cast<size_t>(section.item - 1)].push_back({&entry, entry.entry->width});
+            }
+        }
+        return found;
+    }();
+    return fields;
 }
 
 // The fields of stage `stage` as a file holds them: what Save would write of it.
 std::vector<uint8_t> StageFileBytes(const DeviceConfig_t& cfg, int stage) {
     std::vector<uint8_t> bytes;
-    const Layout& layout = FileLayout();
-    for (const SectionInstance& section : layout.sections) {
-        if (section.def->name != "BOTx" || section.item != stage + 1) continue;
-        for (int i = section.firstEntry; i < section.firstEntry + section.entryCount; ++i) {
-            const EntryInstance& entry = layout.entries[static_cast<size_t>(i)];
-            const uint8_t* at = FieldAddress(cfg, entry);
-            bytes.insert(bytes.end(), at, at + entry.entry->width);
-        }
+    for (const FieldBytes& field : StageFields()[static_cast<size_t>(stage)]) {
+        const uint8_t* at = FieldAddress(cfg, *field.entry);
+        bytes.insert(bytes.end(), at, at + field.width);
     }
     return bytes;
 }
@@ -87,13 +93,31 @@ OpenDocument::OpenDocument(TForm1& form) : QObject(&form), form_(form) {
     }
 }
 
+OpenDocument::Values OpenDocument::ValuesOf(const std::vector<QWidget*>& controls) {
+    Values values;
+    values.texts.reserve(controls.size());
+    values.choices.reserve(controls.size());
+    for (const QWidget* control : controls) {
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            values.texts.push_back(edit->text());
+            values.choices.push_back(0);
+        } else if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+            // The position too: two items may read alike, and a typed list's text may match none.
+            values.texts.push_back(list->currentText());
+            values.choices.push_back(list->currentIndex());
+        } else if (const auto* check = qobject_cast<const QAbstractButton*>(control)) {
+            values.texts.emplace_back();
+            values.choices.push_back(check->isChecked() ? 1 : 0);
+        }
+    }
+    return values;
+}
+
 OpenDocument::State OpenDocument::Now() const {
     State now;
-    for (const QWidget* control : pageControls_)
-        now.page.push_back(ValueText(control));
+    now.page = ValuesOf(pageControls_);
     now.stage = form_.ComboBox19->currentIndex();
-    for (const QWidget* control : stageControls_)
-        now.stageTexts.push_back(ValueText(control));
+    now.stageValues = ValuesOf(stageControls_);
     for (int stage = 0; stage < StageCount; ++stage)
         now.stages[static_cast<size_t>(stage)] = StageFileBytes(DeviceConfig, stage);
     return now;
@@ -102,11 +126,11 @@ OpenDocument::State OpenDocument::Now() const {
 void OpenDocument::Took(std::optional<FilePath> file) {
     file_ = std::move(file);
     took_ = Now();
-    tookStageTexts_.fill(std::nullopt);
-    if (IsStage(took_.stage)) tookStageTexts_[static_cast<size_t>(took_.stage)] = took_.stageTexts;
+    tookStageValues_.fill(std::nullopt);
+    if (IsStage(took_.stage)) tookStageValues_[static_cast<size_t>(took_.stage)] = took_.stageValues;
     letGo_.reset();
     form_.setWindowFilePath(file_ ? DialogName(*file_) : QString());
-    ShowTitle();
+    ShowTitle(false);
 }
 
 void OpenDocument::StageShown() {
@@ -114,10 +138,10 @@ void OpenDocument::StageShown() {
     if (IsStage(now.stage)) {
         const auto stage = static_cast<size_t>(now.stage);
         // Shown from a record that still holds what was taken: these are the texts it was taken with.
-        if (!tookStageTexts_[stage] && now.stages[stage] == took_.stages[stage])
-            tookStageTexts_[stage] = now.stageTexts;
+        if (!tookStageValues_[stage] && now.stages[stage] == took_.stages[stage])
+            tookStageValues_[stage] = now.stageValues;
     }
-    ShowTitle();
+    ShowTitle(Differs(now));
 }
 
 bool OpenDocument::Differs(const State& now) const {
@@ -125,8 +149,8 @@ bool OpenDocument::Differs(const State& now) const {
     for (int stage = 0; stage < StageCount; ++stage) {
         const auto s = static_cast<size_t>(stage);
         // The stage on show is what its controls hold; Save reads it from them.
-        if (stage == now.stage && tookStageTexts_[s]) {
-            if (now.stageTexts != *tookStageTexts_[s]) return true;
+        if (stage == now.stage && tookStageValues_[s]) {
+            if (now.stageValues != *tookStageValues_[s]) return true;
         } else if (now.stages[s] != took_.stages[s]) {
             return true;
         }
@@ -143,11 +167,10 @@ QString OpenDocument::Name() const {
 }
 
 void OpenDocument::Refresh() {
-    ShowTitle();
+    ShowTitle(Changed());
 }
 
-void OpenDocument::ShowTitle() {
-    const bool changed = Changed();
+void OpenDocument::ShowTitle(bool changed) {
     // The title holds the mark's place whenever the window is marked, or Qt complains.
     if (!changed) form_.setWindowModified(false);
     QString title;

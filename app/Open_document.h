@@ -58,17 +58,24 @@ private:
     using StageBytes = std::vector<uint8_t>;
 
     // What the window holds now.
+    // What a group of controls holds: each one's text, and a list's position or a box's tick.
+    struct Values {
+        Texts texts;
+        std::vector<int> choices;
+        bool operator==(const Values&) const = default;
+    };
     struct State {
-        Texts page;
+        Values page;
         int stage = -1; // the stage the take-off page shows
-        Texts stageTexts;
+        Values stageValues;
         std::array<StageBytes, StageCount> stages;
         bool operator==(const State&) const = default;
     };
 
+    static Values ValuesOf(const std::vector<QWidget*>& controls);
     State Now() const;
     bool Differs(const State& now) const;
-    void ShowTitle();
+    void ShowTitle(bool changed);
 
     TForm1& form_;
     std::vector<QWidget*> pageControls_;  // controls showing a field, take-off page aside
@@ -76,7 +83,7 @@ private:
     std::optional<FilePath> file_;
     State took_;
     // What the take-off page showed of each stage while the stage still held what was taken.
-    std::array<std::optional<Texts>, StageCount> tookStageTexts_;
+    std::array<std::optional<Values>, StageCount> tookStageValues_;
     // What the user already chose to let go at the end of a session: not asked about again.
     std::optional<State> letGo_;
 };

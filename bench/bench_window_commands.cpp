@@ -7,6 +7,7 @@
 
 #include "app/File_commands.h"
 #include "app/Lirv_config.h"
+#include "app/Open_document.h"
 #include "app/Platform.h"
 #include "convert/Edit_to_data.h"
 #include "convert/NumberParse.h"
@@ -54,6 +55,15 @@ void BM_OpenCommand(benchmark::State& state) {
         benchmark::DoNotOptimize(OpenCommand(form));
 }
 BENCHMARK(BM_OpenCommand);
+
+// Paid on every keystroke and list choice: the controls compared with what the file held.
+void BM_ChangeCheck(benchmark::State& state) {
+    TForm1 form;
+    form.Edit14->setText(QStringLiteral("1,0"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form.Document->Changed());
+}
+BENCHMARK(BM_ChangeCheck);
 
 } // namespace
 
