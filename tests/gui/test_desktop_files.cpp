@@ -161,6 +161,15 @@ TEST_F(DesktopFileTest, ADroppedFileWhoseNameIsNotUtf8Opens) {
     EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("bad\\xFF.lcfg[*] — ЛИРВ конфигуратор 1.08"));
 }
+
+TEST_F(DesktopFileTest, AMissingFileWhoseNameIsNotUtf8IsNamedByItsBytes) {
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_FALSE(OpenFileFromDesktop(*window, FilePath(folder + "/bad\xFF.lcfg")));
+    EXPECT_EQ(platform.errors,
+              QStringList{QStringLiteral("Файл \"%1/bad\\xFF.lcfg\" не открыт: No such file or directory")
+                              .arg(dir.path())});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
+}
 #endif
 
 // Dropped onto an edit, which would otherwise take the file's name as text.
