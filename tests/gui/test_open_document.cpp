@@ -40,7 +40,7 @@ protected:
     }
 
     void TearDown() override {
-        // Qt lists no name that is not UTF-8, so QTemporaryDir would leave such a file behind.
+        // Qt lists no name that is not UTF-8 on Linux, so QTemporaryDir would leave such a file behind.
         for (const FilePath& made : files)
             std::remove(made.native().c_str());
         WindowFixture::TearDown();
@@ -52,13 +52,8 @@ protected:
         SetDefaults(cfg);
         cfg.BFST.fstk = 333;
         const std::vector<uint8_t> bytes = Savetofile(cfg);
-        const FilePath path(QFile::encodeName(dir.path()).toStdString() + "/" + name.toStdString());
-        std::FILE* file = std::fopen(path.native().c_str(), "wb");
-        EXPECT_NE(file, nullptr);
-        if (file) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-        }
+        const FilePath path(WindowPath(dir.path()).native() + "/" + name.toStdString());
+        EXPECT_EQ(ReplaceFile(path, bytes).status, WriteStatus::Written) << name.toStdString();
         files.push_back(path);
         return path;
     }
