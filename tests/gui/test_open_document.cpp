@@ -206,6 +206,42 @@ TEST_F(OpenDocumentTest, CloseWaitsForASaveThatIsRefused) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(OpenDocumentTest, OpenAfterTheAnswerSaveOpensOnlyOnceTheChangesAreWritten) {
+    const FilePath other = SavedFile("other.lcfg");
+    const QString written = dir.filePath(QStringLiteral("written.lcfg"));
+    struct Case {
+        const char* what;
+        QString saveAs; // empty: the save dialog cancelled
+        bool opened;
+    };
+    const Case cases[] = {
+        {"the save dialog cancelled", QString(), false},
+        {"saved under a new name", written, true},
+    };
+    for (const Case& c : cases) {
+        window->FormCreate();
+        Retype(window->Edit14, QStringLiteral("12,3"));
+        platform.saveChangesAnswers.push_back(SaveChangesAnswer::Save);
+        if (!c.saveAs.isEmpty()) platform.saveFileNames.push_back(c.saveAs);
+        platform.openFileNames.push_back(QString::fromStdString(other.native()));
+        platform.openFilters.clear();
+        OpenCommand(*window);
+        platform.openFileNames.clear();
+        EXPECT_EQ(platform.openFilters.size(), c.opened ? 1 : 0) << c.what;
+        EXPECT_EQ(window->Edit14->text(), c.opened ? QStringLiteral("33,3") : QStringLiteral("12,3"))
+            << c.what;
+        EXPECT_EQ(Changed(), !c.opened) << c.what;
+    }
+    QFile saved(written);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    DeviceConfig_t expected = ProgramStartConfig();
+    SetDefaults(expected);
+    expected.BFST.fstk = 123;
+    const std::vector<uint8_t> bytes = Savetofile(expected);
+    EXPECT_EQ(saved.readAll(),
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+}
+
 TEST_F(OpenDocumentTest, TheEndOfASessionAsksOnlyWhereItMay) {
     EXPECT_TRUE(window->Document->MayEndSession(true)) << "nothing changed";
     Retype(window->Edit14, QStringLiteral("12,3"));
