@@ -10,11 +10,11 @@
 #include "app/Application.h"
 #include "app/File_commands.h"
 #include "app/Lirv_config.h"
-#include "app/Open_document.h"
 #include "app/Platform.h"
+#include "app/Unsaved_changes.h"
 
 bool OpenFileFromDesktop(TForm1& form, const FilePath& path) {
-    return form.Document->MayDropChanges() && OpenFile(form, path);
+    return MayDropChanges(form) && OpenFile(form, path);
 }
 
 namespace {

@@ -81,9 +81,7 @@ bool SaveCommand(TForm1& form) {
 }
 
 bool OpenCommand(TForm1& form) {
-    // Asked before the dialog; keeping the changes is as good as a cancelled dialog.
-    const QString path =
-        form.Document->MayDropChanges() ? CurrentPlatform().GetOpenFileName(&form, FileFilter) : QString();
+    const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
     if (!path.isEmpty()) return OpenFile(form, WindowPath(path));
     SetContactLabels(form);
     return true;

@@ -11,8 +11,8 @@ class TForm1;
 // was written or the dialog cancelled; false on a bad value, a declined overwrite or a failed write.
 bool SaveCommand(TForm1& form);
 
-// The question about changes not saved, the file dialog, the file read and parsed, FromDataToEdit,
-// the contact labels. False only when the chosen file cannot be opened; nothing changes then.
+// The file dialog, the file read and parsed, FromDataToEdit, the contact labels. False only when the
+// chosen file cannot be opened; nothing changes then.
 bool OpenCommand(TForm1& form);
 
 // Open without the dialog: the file at `path` read and parsed, FromDataToEdit, the contact labels.

@@ -24,6 +24,7 @@
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
 #include "app/Open_document.h"
+#include "app/Unsaved_changes.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/Window_table.h"
 
@@ -267,7 +268,7 @@ void TForm1::FormCreate() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    RunHandler([&] { mayClose = Document->MayDropChanges(); });
+    RunHandler([&] { mayClose = MayDropChanges(*this); });
     if (mayClose)
         event->accept();
     else
@@ -673,7 +674,7 @@ void TForm1::Wire() {
         if (!Document->Changed()) return;
         const bool mayAsk = manager.allowsInteraction();
         bool mayEnd = true;
-        RunHandler([&] { mayEnd = Document->MayEndSession(mayAsk); });
+        RunHandler([&] { mayEnd = MayEndSession(*this, mayAsk); });
         if (mayAsk) manager.release();
         if (!mayEnd) manager.cancel();
     });

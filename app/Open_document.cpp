@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "app/File_commands.h"
 #include "app/Lirv_config.h"
-#include "app/Platform.h"
 #include "convert/Window_table.h"
 #include "file/Tegi.h"
 
@@ -185,27 +183,10 @@ void OpenDocument::ShowTitle(bool changed) {
     if (changed) form_.setWindowModified(true);
 }
 
-bool OpenDocument::MayDropChanges() {
-    const State now = Now();
-    if (!Differs(now) || (letGo_ && *letGo_ == now)) return true;
-    const QString question = QStringLiteral("Сохранить изменения в \"%1\"?").arg(Name());
-    switch (CurrentPlatform().AskSaveChanges(&form_, question)) {
-    case SaveChangesAnswer::Save:
-        SaveCommand(form_);
-        // A bad value, a refused overwrite, a cancelled dialog or a failed write: still only here.
-        return !Changed();
-    case SaveChangesAnswer::Discard:
-        return true;
-    case SaveChangesAnswer::Cancel:
-        break;
-    }
-    return false;
+bool OpenDocument::LetGo() const {
+    return letGo_ && *letGo_ == Now();
 }
 
-bool OpenDocument::MayEndSession(bool mayAsk) {
-    // Without leave to ask, the session ends as the user asked it to.
-    if (!mayAsk || !Changed()) return true;
-    if (!MayDropChanges()) return false;
+void OpenDocument::LetGoOfChanges() {
     letGo_ = Now();
-    return true;
 }

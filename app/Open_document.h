@@ -46,12 +46,10 @@ public:
     // The modified mark, after the controls or the record may have changed.
     void Refresh();
 
-    // Asks before the changes would be lost. True when the caller may go on: nothing changed, the
-    // changes were saved, or the user chose not to keep them; false leaves everything as it is.
-    bool MayDropChanges();
-
-    // At the end of the session: asks where the session manager lets us; false means keep the session.
-    bool MayEndSession(bool mayAsk);
+    // Whether the user already chose to let go of what the window holds now (at the end of a
+    // session, so that closing with it does not ask again); a further change is asked about.
+    bool LetGo() const;
+    void LetGoOfChanges();
 
 private:
     using Texts = std::vector<QString>;

@@ -13,6 +13,7 @@
 #include "app/Desktop_files.h"
 #include "app/File_commands.h"
 #include "app/Open_document.h"
+#include "app/Unsaved_changes.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
 
@@ -225,7 +226,7 @@ TEST_F(OpenDocumentTest, OpenAfterTheAnswerSaveOpensOnlyOnceTheChangesAreWritten
         if (!c.saveAs.isEmpty()) platform.saveFileNames.push_back(c.saveAs);
         platform.openFileNames.push_back(QString::fromStdString(other.native()));
         platform.openFilters.clear();
-        OpenCommand(*window);
+        window->Button3Click();
         platform.openFileNames.clear();
         EXPECT_EQ(platform.openFilters.size(), c.opened ? 1 : 0) << c.what;
         EXPECT_EQ(window->Edit14->text(), c.opened ? QStringLiteral("33,3") : QStringLiteral("12,3"))
@@ -243,14 +244,14 @@ TEST_F(OpenDocumentTest, OpenAfterTheAnswerSaveOpensOnlyOnceTheChangesAreWritten
 }
 
 TEST_F(OpenDocumentTest, TheEndOfASessionAsksOnlyWhereItMay) {
-    EXPECT_TRUE(window->Document->MayEndSession(true)) << "nothing changed";
+    EXPECT_TRUE(MayEndSession(*window, true)) << "nothing changed";
     Retype(window->Edit14, QStringLiteral("12,3"));
-    EXPECT_TRUE(window->Document->MayEndSession(false)) << "no leave to ask: the session ends";
+    EXPECT_TRUE(MayEndSession(*window, false)) << "no leave to ask: the session ends";
     EXPECT_TRUE(platform.saveChangesQuestions.isEmpty());
 
     platform.saveChangesAnswers = {SaveChangesAnswer::Cancel, SaveChangesAnswer::Discard};
-    EXPECT_FALSE(window->Document->MayEndSession(true));
-    EXPECT_TRUE(window->Document->MayEndSession(true));
+    EXPECT_FALSE(MayEndSession(*window, true));
+    EXPECT_TRUE(MayEndSession(*window, true));
     EXPECT_EQ(platform.saveChangesQuestions.size(), 2);
     // The window then closes with the session, without the same question again.
     EXPECT_TRUE(window->close());
@@ -260,7 +261,7 @@ TEST_F(OpenDocumentTest, TheEndOfASessionAsksOnlyWhereItMay) {
 TEST_F(OpenDocumentTest, AChangeAfterTheSessionGoesOnIsAskedAboutAgain) {
     Retype(window->Edit14, QStringLiteral("12,3"));
     platform.saveChangesAnswers = {SaveChangesAnswer::Discard, SaveChangesAnswer::Cancel};
-    EXPECT_TRUE(window->Document->MayEndSession(true));
+    EXPECT_TRUE(MayEndSession(*window, true));
     // Another program kept the session: the user goes on typing.
     Retype(window->Edit15, QStringLiteral("1,0"));
     EXPECT_FALSE(window->close());
