@@ -21,9 +21,9 @@ QString BoxTitle(QWidget* parent) {
 }
 
 // A file name or a typed text in a box shows as the characters it holds, never as markup.
-QMessageBox::StandardButton AskInBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                     QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton preferred) {
+QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton preferred) {
     QMessageBox box(icon, BoxTitle(parent), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(preferred);
@@ -53,8 +53,8 @@ public:
 #endif
 
     bool AskYesNoWarning(QWidget* parent, const QString& text) override {
-        return AskInBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
-                        QMessageBox::No) == QMessageBox::Yes;
+        return RunBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::No) == QMessageBox::Yes;
     }
 
     SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& text) override {
@@ -97,7 +97,7 @@ public:
     }
 
     void ShowError(QWidget* parent, const QString& text) override {
-        AskInBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+        RunBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
     }
 
     void ExplainControl(QWidget* control, const QString& text) override {

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -390,6 +391,30 @@ TEST_F(RealDialogTest, SavingOverAFileAsksOnceAndNoWritesNothing) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
 }
+
+#if !defined(_WIN32)
+// A name that looks like markup is shown as the characters it holds.
+TEST_F(RealDialogTest, AFileThatCannotBeOpenedIsNamedInTheBoxAsItIs) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path =
+        dir.filePath(QStringLiteral("<b>B</b>.lcfg").replace(QLatin1Char('/'), QLatin1Char('|')));
+    Qt::TextFormat format = Qt::AutoText;
+    DialogDriver driver;
+    driver.onMessageBox = [&](QMessageBox& box) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            format = label->textFormat();
+        box.button(QMessageBox::Ok)->click();
+    };
+    {
+        WidgetDialogs widgetDialogs;
+        EXPECT_FALSE(OpenFileFromDesktop(*window, WindowPath(path)));
+    }
+    EXPECT_EQ(driver.boxTexts,
+              QStringList{QStringLiteral("Файл \"%1\" не открыт: No such file or directory").arg(path)});
+    EXPECT_EQ(format, Qt::PlainText);
+}
+#endif
 
 // Qt's own texts follow the user's language; the file comes with Debian's qt6-translations-l10n.
 TEST(QtTranslationTest, MessageBoxButtonsSpeakTheLocale) {
