@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -241,7 +242,7 @@ TEST_F(UnsavedChangesTest, ClosingWithChangesAsksOnceAndEachAnswerDoesWhatItSays
         EXPECT_EQ(driver.boxTexts, c.boxes);
         EXPECT_EQ(driver.fileDialogs, c.fileDialogs);
         if (c.fileDialogs > 0) {
-            EXPECT_EQ(offered, first);
+            EXPECT_EQ(QFileInfo(offered).canonicalFilePath(), QFileInfo(first).canonicalFilePath());
         }
         EXPECT_EQ(ReadAll(first), ConfigurationBytes(c.stored));
         EXPECT_EQ(window->Edit14->text(), QStringLiteral("45,6"));
