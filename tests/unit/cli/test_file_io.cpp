@@ -27,47 +27,30 @@ std::string DefaultsFile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// An argument as main() makes it from the bytes of argv.
-QString Arg(const std::string& bytes) {
-    return ArgumentFromBytes(bytes.c_str());
-}
-
 // Exit status, then the error stream, of a run in a child process that a hang cannot outlive.
-std::optional<std::string> BoundedRun(const QStringList& arguments, const std::string& input = {}) {
+std::optional<std::string> BoundedRun(const std::vector<std::string>& arguments,
+                                      const std::string& input = {}) {
     return RunBounded(20, [&] {
         if (!input.empty()) {
             const int fd = ::open(input.c_str(), O_RDONLY);
             if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) return std::string("cannot redirect");
         }
         const Outcome r = RunInProcess(arguments);
-        return std::to_string(r.exit) + "\n" + r.err.toStdString();
+        return std::to_string(r.exit) + "\n" + r.err;
     });
 }
 
 class FileIo : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
         ASSERT_TRUE(WriteBytes(folder / "good.lcfg", DefaultsFile()));
         ASSERT_TRUE(WriteBytes(folder / "a.json", R"({"BFST": {"fsti": 10}})"));
     }
-    QString At(const std::string& name) const { return Arg(folder / name); }
+    std::string At(const std::string& name) const { return folder / name; }
 
     TempFolder folder;
 };
-
-TEST(Arguments, FileNamesComeBackByteForByte) {
-    for (const std::string bytes : {"plain.lcfg", "\xD0\xBA.lcfg", "out\xFE.lcfg", "\xFF",
-                                    "\xF0\x9F\x98\x80 x", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82"}) {
-        const QString argument = ArgumentFromBytes(bytes.c_str());
-        EXPECT_EQ(PathArgument(argument).native(), bytes);
-        // Text that is UTF-8 is the text it spells.
-        if (QString::fromUtf8(bytes).toUtf8().toStdString() == bytes) {
-            EXPECT_EQ(argument, QString::fromUtf8(bytes)) << bytes;
-        }
-    }
-}
 
 struct Reader {
     const char* name;
@@ -85,11 +68,11 @@ class ReadingCommand : public FileIo, public testing::WithParamInterface<Reader>
 TEST_P(ReadingCommand, RefusesWhatIsNotARegularFile) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     for (const std::string& target : {folder / "pipe", std::string("/dev/zero"), std::string("/dev/null")}) {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         for (const char* a : GetParam().arguments)
-            arguments << (a == std::string("T")   ? Arg(target)
-                          : a == std::string("G") ? At("good.lcfg")
-                                                  : QString(a));
+            arguments.push_back(a == std::string("T")   ? target
+                                : a == std::string("G") ? At("good.lcfg")
+                                                        : std::string(a));
         const auto report = BoundedRun(arguments);
         ASSERT_TRUE(report) << GetParam().name << " " << target << ": did not end";
         EXPECT_EQ(*report, std::to_string(GetParam().exit) + "\nlirvctl " + GetParam().arguments[0] + ": " +
@@ -108,13 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileIo, StandardInputWithoutEndIsRefusedAtTheCap) {
     const struct {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         int exit;
     } cases[] = {{{"decode"}, 2}, {{"decode", "-"}, 2}, {{"import", "-", At("out.lcfg")}, 1}};
     for (const auto& c : cases) {
         const auto report = BoundedRun(c.arguments, "/dev/zero");
-        ASSERT_TRUE(report) << c.arguments.join(' ').toStdString() << ": did not end";
-        EXPECT_EQ(*report, std::to_string(c.exit) + "\nlirvctl " + c.arguments[0].toStdString() +
+        ASSERT_TRUE(report) << Join(c.arguments) << ": did not end";
+        EXPECT_EQ(*report, std::to_string(c.exit) + "\nlirvctl " + c.arguments[0] +
                                ": the standard input is larger than 64 MiB\n");
     }
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg"}));
@@ -124,11 +107,11 @@ TEST_F(FileIo, LargerThanTheCapIsRefusedAndTheCapItselfOpens) {
     ASSERT_TRUE(filetest::SparseFile(folder / "big.lcfg", static_cast<off_t>(MaxInputBytes) + 1));
     const Outcome over = RunInProcess({"show", At("big.lcfg")});
     EXPECT_EQ(over.exit, 1);
-    EXPECT_EQ(over.err.toStdString(), "lirvctl show: " + folder / "big.lcfg" + " is larger than 64 MiB\n");
+    EXPECT_EQ(over.err, "lirvctl show: " + folder / "big.lcfg" + " is larger than 64 MiB\n");
     ASSERT_TRUE(filetest::SparseFile(folder / "big.lcfg", static_cast<off_t>(MaxInputBytes)));
     const Outcome atCap = RunInProcess({"check", At("big.lcfg")});
     EXPECT_EQ(atCap.exit, 1) << "64 MiB of zero bytes open, and hold no section";
-    EXPECT_TRUE(atCap.err.isEmpty()) << atCap.err.toStdString();
+    EXPECT_TRUE(atCap.err.empty()) << atCap.err;
 }
 
 struct Writer {
@@ -140,17 +123,17 @@ void PrintTo(const Writer& w, std::ostream* os) {
     *os << w.name;
 }
 
-QStringList Expand(const Writer& w, const QString& target, const QString& json) {
-    QStringList arguments;
+std::vector<std::string> Expand(const Writer& w, const std::string& target, const std::string& json) {
+    std::vector<std::string> arguments;
     for (const char* a : w.arguments)
-        arguments << (a == std::string("T") ? target : a == std::string("J") ? json : QString(a));
+        arguments.push_back(a == std::string("T") ? target : a == std::string("J") ? json : std::string(a));
     return arguments;
 }
 
 class WritingCommand : public FileIo, public testing::WithParamInterface<Writer> {
 protected:
-    QStringList Arguments(const std::string& target) const {
-        return Expand(GetParam(), Arg(target), At("a.json"));
+    std::vector<std::string> Arguments(const std::string& target) const {
+        return Expand(GetParam(), target, At("a.json"));
     }
 };
 
@@ -185,9 +168,9 @@ TEST_P(WritingCommand, FullDiskKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(disk.Fill());
     const Outcome r = RunInProcess(Arguments(disk / "full.lcfg"));
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.err.toStdString(), "lirvctl " + std::string(GetParam().arguments[0]) + ": cannot write " +
-                                       disk / "full.lcfg" + ": No space left on device; nothing written\n");
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(r.err, "lirvctl " + std::string(GetParam().arguments[0]) + ": cannot write " +
+                         disk / "full.lcfg" + ": No space left on device; nothing written\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(ReadBytes(disk / "full.lcfg"), old);
     EXPECT_EQ(Entries(disk.path()), (std::vector<std::string>{"filler", "full.lcfg"}));
 }
@@ -201,7 +184,7 @@ TEST_P(WritingCommand, FileSizeLimitKeepsTheOldFile) {
         r = RunInProcess(Arguments(folder / "limited.lcfg"));
     }
     EXPECT_EQ(r.exit, 1);
-    EXPECT_TRUE(r.err.endsWith(": File too large; nothing written\n")) << r.err.toStdString();
+    EXPECT_TRUE(EndsWith(r.err, ": File too large; nothing written\n")) << r.err;
     EXPECT_EQ(ReadBytes(folder / "limited.lcfg"), old);
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", "limited.lcfg"}));
 }
@@ -213,7 +196,7 @@ TEST_P(WritingCommand, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
     ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
     const Outcome r = RunInProcess(Arguments(path));
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    ASSERT_EQ(r.exit, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 1234u);
@@ -226,18 +209,18 @@ TEST_P(WritingCommand, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
 TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     const std::string name = "out\xFE.lcfg";
     const Outcome r = RunInProcess(Arguments(folder / name));
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    EXPECT_TRUE(
-        r.out.endsWith(QString::fromStdString(folder.path() + "/out\\xFE.lcfg: 5134 bytes written\n")))
-        << r.out.toStdString();
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(EndsWith(r.out, std::string(folder.path() + "/out\\xFE.lcfg: 5134 bytes written\n")))
+        << r.out;
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", name}));
     EXPECT_EQ(ReadBytes(folder / name)->size(), 5134u);
 
-    const Outcome refused = RunInProcess(Expand(GetParam(), At(name), At("a.json")).mid(0, 1) +
-                                         Expand(GetParam(), At(name), At("a.json")).mid(2));
+    std::vector<std::string> withoutForce = Expand(GetParam(), At(name), At("a.json"));
+    withoutForce.erase(withoutForce.begin() + 1);
+    const Outcome refused = RunInProcess(withoutForce);
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(refused.err.endsWith(QString::fromStdString("/out\\xFE.lcfg exists; --force replaces it\n")))
-        << refused.err.toStdString();
+    EXPECT_TRUE(EndsWith(refused.err, std::string("/out\\xFE.lcfg exists; --force replaces it\n")))
+        << refused.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, WritingCommand,
@@ -251,17 +234,17 @@ TEST_F(FileIo, EveryReaderTakesANameThatIsNotUtf8) {
     const std::string name = "in\xFF.lcfg";
     ASSERT_TRUE(WriteBytes(folder / name, DefaultsFile()));
     ASSERT_TRUE(WriteBytes(folder / "j\xFF.json", R"({"BFST": {"fsti": 10}})"));
-    const QStringList runs[] = {{"export", At(name)},
-                                {"show", At(name)},
-                                {"diff", At(name), At("good.lcfg")},
-                                {"check", At(name)},
-                                {"import", At("j\xFF.json"), At("made.lcfg")}};
-    for (const QStringList& arguments : runs) {
+    const std::vector<std::string> runs[] = {{"export", At(name)},
+                                             {"show", At(name)},
+                                             {"diff", At(name), At("good.lcfg")},
+                                             {"check", At(name)},
+                                             {"import", At("j\xFF.json"), At("made.lcfg")}};
+    for (const std::vector<std::string>& arguments : runs) {
         const Outcome r = RunInProcess(arguments);
-        EXPECT_EQ(r.exit, 0) << arguments.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.exit, 0) << Join(arguments) << ": " << r.err;
     }
     const Outcome missing = RunInProcess({"show", At("none\xFF.lcfg")});
-    EXPECT_EQ(missing.err.toStdString(),
+    EXPECT_EQ(missing.err,
               "lirvctl show: cannot open " + folder.path() + "/none\\xFF.lcfg: No such file or directory\n");
 }
 
@@ -347,8 +330,8 @@ TEST_F(FileIo, TheProgramSpeaksTheLanguageOfItsLocale) {
     }
 }
 
-// The command line as the program gets it: Qt's debugger options are options like any other, and a
-// program path with a blank in it does not leak into a command's usage line.
+// The command line as the program gets it: a toolkit's debugger option is an option like any other,
+// and a program path with a blank in it does not leak into a command's usage line.
 TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
     const std::string spaced = folder / "a b";
     ASSERT_EQ(::mkdir(spaced.c_str(), 0700), 0);
@@ -374,8 +357,8 @@ TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
         EXPECT_EQ(shown->substr(0, c.expectedStart.size()), c.expectedStart) << c.arguments[0] << *shown;
     }
 }
-// The program exports a file without Qt; the full program, which "--" sends it to, prints the same bytes.
-TEST_F(FileIo, TheProgramExportsAsTheFullProgramDoes) {
+// Wherever the option stands, and after "--", export prints the same bytes of any file.
+TEST_F(FileIo, TheProgramExportsTheSameWhereverTheOptionStands) {
     std::string random(5134, '\0');
     uint32_t state = 15;
     for (char& c : random)
