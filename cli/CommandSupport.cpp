@@ -2,7 +2,12 @@
 
 #include "file/LoadFile.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -53,22 +58,86 @@ void ReportError(CommandIo& io, const std::string& command, const std::string& m
     io.err.flush();
 }
 
-std::optional<InputBytes> ReadFileOrStdin(const std::string& path, size_t cap, const std::string& what,
-                                          const std::string& command, CommandIo& io) {
+namespace {
+
+// Keeps the first `cap` + 1 bytes of a file and lets the rest pass, so that memory stays at the cap.
+class CappedSink final : public PieceSink {
+public:
+    explicit CappedSink(size_t cap) : cap_(cap) { bytes_.reserve(cap + 1); }
+    std::span<uint8_t> room() override {
+        if (bytes_.size() > cap_) return scratch_;
+        const size_t at = bytes_.size();
+        bytes_.resize(std::min(cap_ + 1, at + scratch_.size()));
+        return std::span<uint8_t>(bytes_).subspan(at);
+    }
+    void took(size_t n) override {
+        if (kept_ > cap_) return;
+        kept_ += n;
+        bytes_.resize(kept_);
+    }
+    // What was kept: the room offered last may hold no bytes of the file.
+    std::vector<uint8_t>& bytes() {
+        bytes_.resize(std::min(kept_, cap_ + 1));
+        return bytes_;
+    }
+
+private:
+    size_t cap_;
+    size_t kept_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::array<uint8_t, 64 * 1024> scratch_{};
+};
+
+// The standard input up to `cap` + 1 bytes: whatever follows is never read.
+std::optional<std::vector<uint8_t>> ReadStandardInputUpTo(size_t cap, std::string& error) {
+    std::vector<uint8_t> bytes(std::min<size_t>(cap + 1, 64 * 1024));
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > cap) break;
+            bytes.resize(std::min(cap + 1, have * 2));
+        }
+        const size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, stdin);
+        have += got;
+        if (got == 0) {
+            if (std::ferror(stdin)) {
+                error = std::string("cannot read the standard input: ") + std::strerror(errno);
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    bytes.resize(have);
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileOrStdin(const std::string& path, size_t cap,
+                                                    const std::string& what, const std::string& command,
+                                                    CommandIo& io) {
     const bool standardInput = path.empty() || path == "-";
-    ReadOutcome read = standardInput ? ReadStandardInput() : ReadInputFile(PathArgument(path));
-    if (!read.bytes) {
-        ReportError(io, command, read.error);
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (standardInput) {
+        bytes = ReadStandardInputUpTo(cap, error);
+    } else {
+        CappedSink sink(cap);
+        error = ReadInputFileInPieces(PathArgument(path), sink);
+        if (error.empty()) bytes = std::move(sink.bytes());
+    }
+    if (!bytes) {
+        ReportError(io, command, error);
         return std::nullopt;
     }
-    if (read.bytes->size() > cap) {
+    if (bytes->size() > cap) {
         const std::string name =
             standardInput ? std::string("the standard input") : Shown(PathArgument(path));
         ReportError(io, command,
                     name + " is larger than " + std::to_string(cap >> 20) + " MiB, more than " + what);
         return std::nullopt;
     }
-    return std::move(read.bytes);
+    return bytes;
 }
 
 std::optional<LoadedFile> LocateInputFile(const std::string& path, bool repeats, const std::string& command,

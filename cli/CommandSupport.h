@@ -60,11 +60,12 @@ inline std::string Printable(std::string_view text) {
     return EscapeForDisplay(text);
 }
 
-// The whole file (at most `cap` bytes, which the message gives in MiB, a regular file only), or nullopt with
-// the reason reported.
-// "-" (or an empty path) stands for the standard input.
-std::optional<InputBytes> ReadFileOrStdin(const std::string& path, size_t cap, const std::string& what,
-                                          const std::string& command, CommandIo& io);
+// The whole file (at most `cap` bytes, which the message gives in MiB; a regular file only), or nullopt
+// with the reason reported. "-" (or an empty path) stands for the standard input, of which no more
+// than the cap and one byte is read.
+std::optional<std::vector<uint8_t>> ReadFileOrStdin(const std::string& path, size_t cap,
+                                                    const std::string& what, const std::string& command,
+                                                    CommandIo& io);
 
 // A file read in small pieces and located on the way, holding only what Parse reads (with repeats
 // for check), or nullopt with the reason reported.

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -93,12 +97,15 @@ TEST_F(FileIo, StandardInputWithoutEndIsRefusedAtTheCap) {
     const struct {
         std::vector<std::string> arguments;
         int exit;
-    } cases[] = {{{"decode"}, 2}, {{"decode", "-"}, 2}, {{"import", "-", At("out.lcfg")}, 1}};
+        std::string what;
+    } cases[] = {{{"decode"}, 2, "the messages of a send ever are"},
+                 {{"decode", "-"}, 2, "the messages of a send ever are"},
+                 {{"import", "-", At("out.lcfg")}, 1, "a JSON export ever is"}};
     for (const auto& c : cases) {
         const auto report = BoundedRun(c.arguments, "/dev/zero");
         ASSERT_TRUE(report) << Join(c.arguments) << ": did not end";
         EXPECT_EQ(*report, std::to_string(c.exit) + "\nlirvctl " + c.arguments[0] +
-                               ": the standard input is larger than 64 MiB\n");
+                               ": the standard input is larger than 1 MiB, more than " + c.what + "\n");
     }
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg"}));
 }
@@ -390,6 +397,201 @@ TEST_F(FileIo, TheProgramExportsTheSameWhereverTheOptionStands) {
             EXPECT_EQ(quick->substr(0, 3), "0\n{") << name << *quick;
             EXPECT_EQ(*quick, *full) << name;
         }
+    }
+}
+
+// How a run of the real program ended, and what it wrote on its error stream.
+struct Ended {
+    int exit = -1;   // the exit status, or -1 when a signal ended it
+    int signal = 0;  // the signal that ended it
+    std::string err; // the error stream
+};
+
+// Where the program's streams go and what bounds it runs under.
+struct Wiring {
+    std::string input = "/dev/null";
+    std::string output = "/dev/null"; // "" for a pipe that nobody reads
+    bool ignorePipeSignal = false;
+    rlim_t addressSpace = RLIM_INFINITY;
+    rlim_t cpuSeconds = RLIM_INFINITY;
+};
+
+std::optional<Ended> RunWired(const std::vector<std::string>& arguments, const Wiring& wiring) {
+    const auto report = RunBounded(60, [&] {
+        int err[2];
+        if (::pipe(err) != 0) return std::string("no pipe");
+        int closed[2] = {-1, -1};
+        if (wiring.output.empty()) {
+            if (::pipe(closed) != 0) return std::string("no pipe");
+            ::close(closed[0]); // nobody will ever read
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open(wiring.input.c_str(), O_RDONLY);
+            const int out = wiring.output.empty()
+                                ? closed[1]
+                                : ::open(wiring.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0) ::_exit(126);
+            ::dup2(in, STDIN_FILENO);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            ::signal(SIGPIPE, wiring.ignorePipeSignal ? SIG_IGN : SIG_DFL);
+            const rlimit space{wiring.addressSpace, wiring.addressSpace};
+            const rlimit cpu{wiring.cpuSeconds, wiring.cpuSeconds};
+            if (::setrlimit(RLIMIT_AS, &space) != 0 || ::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(125);
+            std::vector<char*> argv{const_cast<char*>(LIRVCTL_BINARY)};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(LIRVCTL_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::close(err[1]);
+        if (closed[1] >= 0) ::close(closed[1]);
+        std::string text;
+        char block[4096];
+        ssize_t got = 0;
+        while ((got = ::read(err[0], block, sizeof block)) > 0)
+            text.append(block, static_cast<size_t>(got));
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string how =
+            WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "s" + std::to_string(WTERMSIG(status));
+        return how + "\n" + text;
+    });
+    if (!report) return std::nullopt;
+    Ended ended;
+    const size_t line = report->find('\n');
+    const std::string how = report->substr(0, line);
+    if (how[0] == 's')
+        ended.signal = std::stoi(how.substr(1));
+    else
+        ended.exit = std::stoi(how);
+    ended.err = report->substr(line + 1);
+    return ended;
+}
+
+// A full device or disk under standard output: exit 1 and the system's reason, for every command.
+TEST_F(FileIo, TheProgramReportsOutputItCouldNotWrite) {
+    ASSERT_TRUE(WriteBytes(folder / "m.txt",
+                           std::string("00 0200 01 04  0300 02 0301 00  "
+                                       "000000000000000000000000000000000000000000000000000000000000\n")));
+    const std::vector<std::string> runs[] = {{"export", At("good.lcfg")},
+                                             {"export", "--with-secrets", At("good.lcfg")},
+                                             {"show", At("good.lcfg")},
+                                             {"check", At("good.lcfg")},
+                                             {"decode", At("m.txt")},
+                                             {"new", "--force", At("made.lcfg")},
+                                             {"import", "--force", At("a.json"), At("made.lcfg")},
+                                             {"--help"},
+                                             {"show", "--help"}};
+    const filetest::SmallTmpfs disk(64 * 1024);
+    const bool tmpfs = disk.mounted() && disk.Fill();
+    for (const std::vector<std::string>& arguments : runs) {
+        const std::string command = arguments[0][0] == '-' ? "lirvctl" : "lirvctl " + arguments[0];
+        Wiring full;
+        full.output = "/dev/full";
+        const auto ended = RunWired(arguments, full);
+        ASSERT_TRUE(ended) << Join(arguments) << ": did not end";
+        EXPECT_EQ(ended->exit, 1) << Join(arguments);
+        EXPECT_EQ(ended->err, command + ": cannot write the output: No space left on device\n");
+        if (!tmpfs) continue;
+        Wiring filled;
+        filled.output = disk / "out.txt";
+        const auto onDisk = RunWired(arguments, filled);
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->exit, 1) << Join(arguments);
+        EXPECT_EQ(onDisk->err, command + ": cannot write the output: No space left on device\n");
+    }
+    if (!tmpfs)
+        GTEST_SKIP() << "no small tmpfs could be mounted (" << disk.error() << "); /dev/full was tried";
+}
+
+// A lost error stream fails the run too, though nothing can say so.
+TEST_F(FileIo, TheProgramFailsWhenItsErrorsCannotBeWritten) {
+    ASSERT_TRUE(WriteBytes(folder / "notes.json", R"({"BFST": {"fsti": 0}})"));
+    const auto normal = RunWired({"import", "--force", At("notes.json"), At("made.lcfg")}, {});
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(normal->exit, 0);
+    EXPECT_EQ(normal->err, "lirvctl import: BFST fsti: 0 clamped to 1\n");
+    // Standard error on /dev/full: run through a shell so that the redirection is the child's own.
+    const std::string command = std::string("'") + LIRVCTL_BINARY + "' import --force '" + At("notes.json") +
+                                "' '" + At("made.lcfg") + "' >/dev/null 2>/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A reader that stops reading ends the program as it always has: the pipe's signal, or with the
+// signal ignored, no message and the command's own status.
+TEST_F(FileIo, TheProgramEndsQuietlyOnAClosedPipe) {
+    Wiring pipe;
+    pipe.output = "";
+    const auto killed = RunWired({"show", At("good.lcfg")}, pipe);
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->signal, SIGPIPE);
+    EXPECT_EQ(killed->err, "");
+    pipe.ignorePipeSignal = true;
+    const auto ignored = RunWired({"show", At("good.lcfg")}, pipe);
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->exit, 0);
+    EXPECT_EQ(ignored->err, "");
+}
+
+// Any input up to its cap, and endless standard input, within 256 MiB of address space and 2 s of
+// processor time: the limits end the program if it takes more, and then the test fails.
+TEST_F(FileIo, DecodeAndImportDoBoundedWorkOnAnyInput) {
+    const std::string message =
+        "00 0200 01 04  0300 02 0301 00  000000000000000000000000000000000000000000000000000000000000\n";
+    std::string messages;
+    while (messages.size() + message.size() <= MaxDecodeBytes)
+        messages += message;
+    std::string junk;
+    while (junk.size() + 3 <= MaxDecodeBytes)
+        junk += "zz\n";
+    std::string nested = "{\"BTCH\": ";
+    while (nested.size() + 2 < MaxImportBytes)
+        nested += "[";
+    std::string keys = "{\"BTCH\": {";
+    for (int i = 0; keys.size() + 16 < MaxImportBytes; ++i)
+        keys += "\"k" + std::to_string(i) + "\": 1, ";
+    keys += "\"k\": 1}}";
+    std::string blanks = "{" + std::string(MaxImportBytes - 2, ' ') + "}";
+    std::string strings = "{\"BMQT\": {\"mqsr\": \"" + std::string(MaxImportBytes - 24, 'x') + "\"}}";
+    ASSERT_TRUE(WriteBytes(folder / "messages.txt", messages));
+    ASSERT_TRUE(WriteBytes(folder / "junk.txt", junk));
+    ASSERT_TRUE(WriteBytes(folder / "nested.json", nested));
+    ASSERT_TRUE(WriteBytes(folder / "keys.json", keys));
+    ASSERT_TRUE(WriteBytes(folder / "blanks.json", blanks));
+    ASSERT_TRUE(WriteBytes(folder / "strings.json", strings));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int exit;
+        size_t errorLines;
+    } cases[] = {
+        {{"decode", At("messages.txt")}, "/dev/null", 0, 0},
+        {{"decode", At("junk.txt")}, "/dev/null", 2, MaxErrorLines + 1},
+        {{"decode"}, "/dev/zero", 2, 1},
+        {{"decode", "-"}, At("junk.txt"), 2, MaxErrorLines + 1},
+        {{"import", "--force", At("nested.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("keys.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("strings.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("blanks.json"), At("out.lcfg")}, "/dev/null", 0, 0},
+        {{"import", "--force", "-", At("out.lcfg")}, "/dev/zero", 1, 1},
+    };
+    for (const auto& c : cases) {
+        Wiring bounded;
+        bounded.input = c.input;
+        bounded.addressSpace = rlim_t{256} << 20;
+        bounded.cpuSeconds = 2;
+        const auto ended = RunWired(c.arguments, bounded);
+        ASSERT_TRUE(ended) << Join(c.arguments) << ": did not end";
+        EXPECT_EQ(ended->signal, 0) << Join(c.arguments) << ": ended by a signal";
+        EXPECT_EQ(ended->exit, c.exit) << Join(c.arguments) << "\n" << ended->err;
+        EXPECT_EQ(static_cast<size_t>(std::count(ended->err.begin(), ended->err.end(), '\n')), c.errorLines)
+            << Join(c.arguments) << "\n"
+            << ended->err.substr(0, 2000);
     }
 }
 #endif
