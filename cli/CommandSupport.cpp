@@ -159,21 +159,20 @@ std::optional<DeviceConfig_t> LoadConfigFile(const std::string& path, const std:
 bool RefuseToReplace(const std::string& path, bool force, const std::string& command, CommandIo& io) {
     const FilePath file = PathArgument(path);
     if (force || !PathExists(file)) return false;
-    ReportError(io, command, Shown(file) + " exists; --force replaces it");
+    ReportError(io, command, Shown(file) + " exists; nothing written; --force replaces it");
     return true;
 }
 
 bool WriteConfigFile(const std::string& path, std::span<const uint8_t> bytes, bool replace,
                      const std::string& command, CommandIo& io) {
-    const FilePath file = PathArgument(path);
-    // A file may have appeared at the name while the command read its input.
-    if (!replace && PathExists(file)) {
-        ReportError(io, command, Shown(file) + " exists; nothing written; --force replaces it");
-        return false;
+    const WriteOutcome written =
+        StoreFile(PathArgument(path), bytes, replace ? Placement::Replace : Placement::NewOnly);
+    if (written.status == WriteStatus::Written) {
+        if (!written.note.empty()) ReportError(io, command, written.note);
+        return true;
     }
-    const WriteOutcome written = ReplaceFile(file, bytes);
-    if (written.status == WriteStatus::Written) return true;
-    ReportError(io, command, written.error);
+    ReportError(io, command,
+                written.error + (written.status == WriteStatus::Exists ? "; --force replaces it" : ""));
     return false;
 }
 

@@ -79,10 +79,11 @@ std::optional<DeviceConfig_t> LoadConfigFile(const std::string& path, const std:
 // Refuses to go on, with a message, when something stands at `path` and `force` is not given.
 bool RefuseToReplace(const std::string& path, bool force, const std::string& command, CommandIo& io);
 
-// Writes `bytes` as the file `path`, only once all are written and synced. With `replace`, a file
-// there is replaced, keeping its owner and mode; without, nothing that stands at the name is touched
-// ("X exists; nothing written; --force replaces it"). A new file is readable and writable by its
-// owner only.
+// Writes `bytes` as the file `path` through StoreFile, only once all are written and synced. With
+// `replace`, a file there is replaced, keeping its owner and mode; without, nothing is ever replaced,
+// even a file that appears meanwhile ("X exists; nothing written; --force replaces it"). A new file
+// is readable and writable by its owner only. A note about a file written (its folder could not be
+// synced) goes to the error stream; it is a success.
 bool WriteConfigFile(const std::string& path, std::span<const uint8_t> bytes, bool replace,
                      const std::string& command, CommandIo& io);
 

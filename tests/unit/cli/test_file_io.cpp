@@ -226,7 +226,7 @@ TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     withoutForce.erase(withoutForce.begin() + 1);
     const Outcome refused = RunInProcess(withoutForce);
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(EndsWith(refused.err, std::string("/out\\xFE.lcfg exists; --force replaces it\n")))
+    EXPECT_TRUE(EndsWith(refused.err, "/out\\xFE.lcfg exists; nothing written; --force replaces it\n"))
         << refused.err;
 }
 
