@@ -69,8 +69,10 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> words = Words();
 #else
     // System error texts in the user's language, and the multibyte conversions hidapi makes of
-    // device strings.
-    std::setlocale(LC_ALL, "");
+    // device strings: the two parts of the user's locale that anything here uses. Loading the
+    // others would cost more than an export of a configuration.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     // From argv itself, byte for byte: decoding would change a file name that is not UTF-8.
     const std::vector<std::string> words(argv + 1, argv + argc);
 #endif
