@@ -80,23 +80,48 @@ std::optional<std::vector<uint8_t>> TextBytes(std::string_view utf8) {
 
 // A lone UTF-16 surrogate escape (\\uD800 ... \\uDFFF without its partner) stands for no character,
 // and the JSON reader refuses it outright; so that the field holding it can be named, it reaches
-// the reader as this code point plus the surrogate's offset, from the private use area.
-constexpr char32_t LoneSurrogateMark = 0xE800;
+// the reader as a mark: the surrogate's offset from the start of one of these blocks of the private
+// use area, the first that the JSON itself does not use. 0 when it uses all three.
+constexpr char32_t MarkBlocks[] = {0xE000, 0xE800, 0xF000};
+constexpr char32_t MarkBlockSize = 0x800;
+
+bool IsMark(char32_t c, char32_t mark) {
+    return mark != 0 && c >= mark && c < mark + MarkBlockSize;
+}
+
+// The code point of the well-formed UTF-8 sequence at `text[i]`, and its length (a stray byte is one).
+char32_t CodePointAt(std::string_view text, size_t i, size_t& length) {
+    length = std::max<size_t>(1, Utf8SequenceLength(text, i));
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return c;
+}
+
+// A key for a message: a lone surrogate shows as "?", as it always has.
+std::string KeyShown(std::string_view key, char32_t mark) {
+    std::string shown;
+    for (size_t i = 0; i < key.size();) {
+        size_t length = 0;
+        const char32_t c = CodePointAt(key, i, length);
+        shown += IsMark(c, mark) ? std::string("?") : std::string(key.substr(i, length));
+        i += length;
+    }
+    return shown;
+}
 
 // What keeps a text from reaching the file unchanged, or nothing. A zero would end the text where
 // export and the controller read it, a lone surrogate has no character to convert, and "[" could
 // spell a tag that the loader takes for a real one.
-std::string TextFault(std::string_view text, bool marksSurrogates) {
+std::string TextFault(std::string_view text, char32_t mark) {
     for (size_t i = 0; i < text.size();) {
-        const size_t length = std::max<size_t>(1, Utf8SequenceLength(text, i));
-        const auto lead = static_cast<unsigned char>(text[i]);
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k)
-            c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        size_t length = 0;
+        const char32_t c = CodePointAt(text, i, length);
         i += length;
         if (c == 0) return "holds U+0000, which would cut the text short";
-        if (marksSurrogates && c >= LoneSurrogateMark && c < LoneSurrogateMark + 0x800)
-            return "holds the lone UTF-16 surrogate \\u" + HexText(c - LoneSurrogateMark + 0xD800, 4) +
+        if (IsMark(c, mark))
+            return "holds the lone UTF-16 surrogate \\u" + HexText(c - mark + 0xD800, 4) +
                    ", which is no character";
         if (c == '[') return "holds \"[\", which the file would read as the start of a tag";
     }
@@ -110,7 +135,7 @@ struct JsonValue {
     std::string text;
 };
 
-Converted Convert(const EntryInstance& e, const JsonValue& value, bool marksSurrogates) {
+Converted Convert(const EntryInstance& e, const JsonValue& value, char32_t mark) {
     const EntryDef& d = *e.entry;
     Converted out;
     switch (d.kind) {
@@ -167,7 +192,7 @@ Converted Convert(const EntryInstance& e, const JsonValue& value, bool marksSurr
             out.error = "not a text";
             return out;
         }
-        if (const std::string fault = TextFault(value.text, marksSurrogates); !fault.empty()) {
+        if (const std::string fault = TextFault(value.text, mark); !fault.empty()) {
             out.error = fault;
             return out;
         }
@@ -215,7 +240,7 @@ std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t num
 struct ReaderText {
     std::string text;
     std::vector<size_t> grown; // offsets in `text` after which 5 bytes were added
-    bool marksSurrogates = true;
+    char32_t mark = 0;         // where the lone surrogates' marks start, or 0 for none
 };
 
 int HexDigit(char c) {
@@ -237,17 +262,34 @@ int EscapedUnit(std::string_view json, size_t at) {
     return unit;
 }
 
+// The first block of MarkBlocks that no character of the JSON, written or escaped, falls in.
+char32_t FreeMarkBlock(std::string_view json) {
+    bool used[std::size(MarkBlocks)] = {};
+    auto note = [&used](char32_t c) {
+        for (size_t b = 0; b < std::size(MarkBlocks); ++b)
+            used[b] = used[b] || (c >= MarkBlocks[b] && c < MarkBlocks[b] + MarkBlockSize);
+    };
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (static_cast<unsigned char>(json[i]) >= 0xEE) {
+            size_t length = 0;
+            note(CodePointAt(json, i, length));
+        } else if (const int unit = EscapedUnit(json, i); unit >= 0) {
+            note(static_cast<char32_t>(unit));
+        }
+    }
+    for (size_t b = 0; b < std::size(MarkBlocks); ++b)
+        if (!used[b]) return MarkBlocks[b];
+    return 0;
+}
+
 ReaderText ForReader(std::string_view json) {
     ReaderText out;
     out.text.reserve(json.size());
+    out.mark = FreeMarkBlock(json);
     bool inText = false;
     for (size_t i = 0; i < json.size();) {
         const char c = json[i];
         const auto byte = static_cast<unsigned char>(c);
-        // A real character where the marks lie: then the marks would not be told apart.
-        if (byte == 0xEE && i + 1 < json.size() && static_cast<unsigned char>(json[i + 1]) >= 0xA0 &&
-            static_cast<unsigned char>(json[i + 1]) <= 0xBF)
-            out.marksSurrogates = false;
         if (!inText) {
             inText = c == '"';
             out.text += c;
@@ -268,13 +310,12 @@ ReaderText ForReader(std::string_view json) {
                 i += 2;
                 continue;
             }
-            if (unit >= 0xE800 && unit <= 0xEFFF) out.marksSurrogates = false;
             const int next = EscapedUnit(json, i + 6);
             if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
                 out.text += json.substr(i, 12);
                 i += 12;
-            } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-                out.text += "\\u" + HexText(static_cast<uint64_t>(unit - 0xD800) + LoneSurrogateMark, 4);
+            } else if (unit >= 0xD800 && unit <= 0xDFFF && out.mark != 0) {
+                out.text += "\\u" + HexText(static_cast<uint64_t>(unit - 0xD800) + out.mark, 4);
                 i += 6;
             } else {
                 out.text += json.substr(i, 6);
@@ -330,10 +371,16 @@ public:
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
         errorAt = position > 0 ? position - 1 : 0;
-        // Past the position and line, up to the bytes last read, which may be a password's.
+        // The reason alone: not the library's own name for the error, not the position told apart,
+        // and not the bytes last read, which may be a password's.
         std::string text = ex.what();
         if (const size_t column = text.find(", column "); column != std::string::npos)
             text.erase(0, text.find(": ", column) + 2);
+        else if (text.rfind("[json.exception.", 0) == 0)
+            text.erase(0, text.find("] ") + 2);
+        if (const size_t dash = text.find(" - ");
+            text.rfind("syntax error", 0) == 0 && dash != std::string::npos)
+            text.erase(0, dash + 3);
         if (const size_t read = text.find("; last read"); read != std::string::npos) text.erase(read);
         errorText = text;
         return false;
@@ -413,7 +460,7 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
         return result;
     }
     if (collected.repeated) {
-        result.error = *collected.repeated + ": given twice";
+        result.error = KeyShown(*collected.repeated, text.mark) + ": given twice";
         return result;
     }
 
@@ -421,21 +468,21 @@ ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
     for (const auto& [sectionKey, given] : collected.sections) {
         const SectionInstance* section = FindSection(sectionKey);
         if (!section) {
-            result.error = sectionKey + ": unknown section";
+            result.error = KeyShown(sectionKey, text.mark) + ": unknown section";
             return result;
         }
         if (!given.object) {
-            result.error = sectionKey + ": not an object of fields";
+            result.error = KeyShown(sectionKey, text.mark) + ": not an object of fields";
             return result;
         }
         for (const auto& [tag, value] : given.fields) {
-            const std::string key = sectionKey + "." + tag;
+            const std::string key = sectionKey + "." + KeyShown(tag, text.mark);
             const EntryInstance* entry = FindEntry(*section, tag);
             if (!entry) {
                 result.error = key + ": unknown tag";
                 return result;
             }
-            Converted converted = Convert(*entry, value, text.marksSurrogates);
+            Converted converted = Convert(*entry, value, text.mark);
             if (!converted.error.empty()) {
                 result.error = key + ": " + converted.error;
                 return result;
