@@ -541,6 +541,9 @@ TEST_F(FileIo, TheProgramEndsQuietlyOnAClosedPipe) {
 // Any input up to its cap, and endless standard input, within 256 MiB of address space and 2 s of
 // processor time: the limits end the program if it takes more, and then the test fails.
 TEST_F(FileIo, DecodeAndImportDoBoundedWorkOnAnyInput) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space; the plain build holds the limits";
+#endif
     const std::string message =
         "00 0200 01 04  0300 02 0301 00  000000000000000000000000000000000000000000000000000000000000\n";
     std::string messages;
