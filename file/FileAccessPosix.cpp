@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/mman.h>
@@ -327,10 +328,13 @@ bool PathExists(const FilePath& path) {
 namespace {
 
 // The one temporary of this process that has a name, while it has one. A signal that would end the
-// program removes it first; the signal's own disposition then does what it would have done.
+// program removes it first, if the name still is that file; the signal's own disposition then does
+// what it would have done.
 struct NamedTemporary {
     std::atomic<int> folder{-1};
     char name[NAME_MAX + 1] = {};
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 NamedTemporary pendingTemporary;
 constexpr int EndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
@@ -339,7 +343,10 @@ struct sigaction previousActions[std::size(EndingSignals)];
 void RemoveTemporaryAndResend(int signal) {
     const int saved = errno;
     const int folder = pendingTemporary.folder.exchange(-1);
-    if (folder >= 0) ::unlinkat(folder, pendingTemporary.name, 0);
+    struct stat named {};
+    if (folder >= 0 && ::fstatat(folder, pendingTemporary.name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == pendingTemporary.device && named.st_ino == pendingTemporary.inode)
+        ::unlinkat(folder, pendingTemporary.name, 0);
     for (size_t i = 0; i < std::size(EndingSignals); ++i)
         if (EndingSignals[i] == signal) ::sigaction(signal, &previousActions[i], nullptr);
     ::raise(signal); // delivered once this handler returns, to the disposition put back
@@ -348,16 +355,17 @@ void RemoveTemporaryAndResend(int signal) {
 
 // While it lives, a signal that ends the program first removes the named temporary. Only the signals
 // whose disposition is the default are taken: one the program ignores or handles stays its own.
+// Until arm() they wait in this thread, so that none comes between the name's making and its record.
 class TemporaryGuard {
 public:
-    TemporaryGuard(int folder, const std::string& name) {
-        std::snprintf(pendingTemporary.name, sizeof pendingTemporary.name, "%s", name.c_str());
-        pendingTemporary.folder.store(folder);
+    TemporaryGuard() {
         struct sigaction action {};
         action.sa_handler = RemoveTemporaryAndResend;
         sigemptyset(&action.sa_mask);
         for (const int signal : EndingSignals)
             sigaddset(&action.sa_mask, signal);
+        ::pthread_sigmask(SIG_BLOCK, &action.sa_mask, &mask_);
+        blocked_ = true;
         for (size_t i = 0; i < std::size(EndingSignals); ++i) {
             struct sigaction current {};
             ::sigaction(EndingSignals[i], nullptr, &current);
@@ -365,19 +373,38 @@ public:
             if (taken_[i]) ::sigaction(EndingSignals[i], &action, &previousActions[i]);
         }
     }
+    // `name` in `folder` is now the file open as `fd`, made by us.
+    void arm(int folder, const std::string& name, int fd) {
+        struct stat ours {};
+        if (::fstat(fd, &ours) == 0) {
+            std::snprintf(pendingTemporary.name, sizeof pendingTemporary.name, "%s", name.c_str());
+            pendingTemporary.device = ours.st_dev;
+            pendingTemporary.inode = ours.st_ino;
+            pendingTemporary.folder.store(folder);
+        }
+        unblock();
+    }
     // The name is gone (renamed or removed): a signal from now on has nothing to remove.
     void disarm() { pendingTemporary.folder.store(-1); }
-    // The signals go back to what they were.
+    // The signals go back to what they were; one that came meanwhile then takes its course.
     ~TemporaryGuard() {
         disarm();
         for (size_t i = 0; i < std::size(EndingSignals); ++i)
             if (taken_[i]) ::sigaction(EndingSignals[i], &previousActions[i], nullptr);
+        unblock();
     }
     TemporaryGuard(const TemporaryGuard&) = delete;
     TemporaryGuard& operator=(const TemporaryGuard&) = delete;
 
 private:
+    void unblock() {
+        if (blocked_) ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+        blocked_ = false;
+    }
+
     bool taken_[std::size(EndingSignals)] = {};
+    sigset_t mask_{};
+    bool blocked_ = false;
 };
 
 // Hidden and named after the file, so that a name seen meanwhile tells whose it is.
@@ -458,10 +485,11 @@ Written WriteAndPlace(int folder, const std::string& base, std::span<const uint8
         // No call replaces a name by an unnamed file: it takes a name of its own for the rename.
         for (unsigned attempt = 0; attempt < 100; ++attempt) {
             const std::string temporary = TemporaryName(base, attempt);
-            TemporaryGuard guard(folder, temporary);
+            TemporaryGuard guard;
             const int error = LinkUnnamed(fd.get(), folder, temporary);
             if (error == EEXIST) continue;
             if (error != 0) return fail(error);
+            guard.arm(folder, temporary, fd.get());
             if (::renameat(folder, temporary.c_str(), folder, base.c_str()) != 0) {
                 const int renameError = errno;
                 RemoveOurName(folder, temporary, fd.get());
@@ -477,11 +505,12 @@ Written WriteAndPlace(int folder, const std::string& base, std::span<const uint8
     // A file system without unnamed files: a named one, removed by a signal that ends the program.
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = TemporaryName(base, attempt);
-        TemporaryGuard guard(folder, temporary);
+        TemporaryGuard guard;
         fd.reset(
             ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.get() < 0 && errno == EEXIST) continue;
         if (fd.get() < 0) return fail(errno);
+        guard.arm(folder, temporary, fd.get());
         created = true;
         int error = prepare(fd.get());
         if (error == 0) {

@@ -25,6 +25,9 @@ constexpr const char* NullDevice = "NUL";
 constexpr const char* NullDevice = "/dev/null";
 #endif
 
+// What import prints behind the path of the file it wrote.
+const std::string WrittenLine = ": " + std::to_string(ConfigFileSize) + " bytes written\n";
+
 class Tools : public testing::Test {
 protected:
     Outcome run(std::vector<std::string> arguments) { return RunInProcess(arguments); }
@@ -152,7 +155,7 @@ TEST_F(Tools, ExportThenImportGivesTheSameBytes) {
         const Outcome imported = run({"import", "--force", path("a.json"), path("b.lcfg")});
         EXPECT_EQ(imported.exit, 0) << what << imported.err;
         EXPECT_EQ(imported.err, std::string()) << what;
-        EXPECT_EQ(imported.out, path("b.lcfg") + ": 5134 bytes written\n");
+        EXPECT_EQ(imported.out, path("b.lcfg") + WrittenLine);
         EXPECT_EQ(read("b.lcfg"), original) << what;
     }
 }
@@ -177,7 +180,7 @@ TEST_F(Tools, ImportReportsChangedFieldsOnStandardError) {
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "lirvctl import: BTCH coun: 9 not taken; 1 used\n"
                      "lirvctl import: BFST fsti: 0 clamped to 1\n");
-    EXPECT_EQ(r.out, path("b.lcfg") + ": 5134 bytes written\n");
+    EXPECT_EQ(r.out, path("b.lcfg") + WrittenLine);
     const DeviceConfig_t loaded = load("b.lcfg");
     EXPECT_EQ(loaded.BFST.fsti, 1);
     EXPECT_EQ(loaded.BFST.fstk, 1400);

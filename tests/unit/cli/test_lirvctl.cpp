@@ -87,7 +87,7 @@ TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
     const Outcome r = run({"new", file});
     ASSERT_EQ(r.exit, 0) << r.err;
     const std::string bytes = ReadFileBytes(file).value_or("");
-    EXPECT_EQ(bytes.size(), 5134);
+    EXPECT_EQ(bytes.size(), ConfigFileSize);
     EXPECT_EQ(bytes, Bytes(Savetofile(Defaults())));
     EXPECT_TRUE(StartsWith(bytes, "[BTCH]\r[rom1]\x1E"));
 #if defined(_WIN32)
@@ -111,7 +111,7 @@ TEST_F(Lirvctl, NewRefusesToReplaceWithoutForce) {
 
     const Outcome forced = run({"new", "--force", file});
     EXPECT_EQ(forced.exit, 0) << forced.err;
-    EXPECT_EQ(ReadFileBytes(file).value_or("").size(), 5134u);
+    EXPECT_EQ(ReadFileBytes(file).value_or("").size(), ConfigFileSize);
 }
 
 TEST_F(Lirvctl, NewReportsAFileThatCannotBeCreated) {

@@ -83,7 +83,7 @@ TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
     // A closing bracket and Cyrillic stay welcome.
     const Outcome fine = import(R"({"BTCH": {"nma1": "Куб]"}, "BMQT": {"mqlw": "net]"}})");
     EXPECT_EQ(fine.exit, 0) << fine.err;
-    EXPECT_EQ(ReadFileBytes(path("out.lcfg")).value_or("").size(), 5134u);
+    EXPECT_EQ(ReadFileBytes(path("out.lcfg")).value_or("").size(), ConfigFileSize);
 }
 
 TEST_F(ValueSafetyCli, ErrorLinesShowControlBytesOfJsonKeysAsCodes) {
@@ -157,7 +157,7 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
         << made.err;
 #else
     EXPECT_EQ(made.exit, 0) << made.err;
-    EXPECT_EQ(made.out, path(std::string("\\x1B]0;x\\x07.lcfg")) + std::string(": 5134 bytes written\n"));
+    EXPECT_EQ(made.out, path(std::string("\\x1B]0;x\\x07.lcfg")) + ": " + std::to_string(ConfigFileSize) + " bytes written\n");
 #endif
     const Outcome missing = RunInProcess({"show", path(std::string("\x1B[2Jgone.lcfg"))});
     EXPECT_NE(missing.exit, 0);

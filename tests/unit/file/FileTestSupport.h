@@ -212,6 +212,11 @@ public:
             ::alarm(30); // a hang cannot outlive the test
             char byte = 0;
             if (::read(go[0], &byte, 1) != 1) ::_exit(126);
+            // LeakSanitizer cannot run under a tracer: a sanitized program exec'd here would fail at exit.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options =
+                std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
             ::_exit(work());
         }
         ::close(go[0]);

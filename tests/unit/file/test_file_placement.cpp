@@ -253,6 +253,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "rename,renameat,renameat2", Before, SIGINT, Placed}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A signal removes the temporary only while its name is still that file: a file another process put
+// at that name meanwhile stays.
+TEST_F(PlacementTest, SignalRemovesNoFileThatTookTheTemporarysName) {
+    if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+    const std::string path = At("kept.lcfg");
+    HeldChild writer("fsync", 500, [&] {
+        UseNamedTemporariesOnly(true);
+        StoreFile(FilePath(path), Span(Bytes), Placement::NewOnly);
+        return 0;
+    });
+    ASSERT_TRUE(writer.held());
+    const std::vector<std::string> named = Entries(folder.path());
+    ASSERT_EQ(named.size(), 1u);
+    const std::string temporary = At(named.front());
+    ASSERT_EQ(::rename(temporary.c_str(), At("moved away").c_str()), 0);
+    ASSERT_TRUE(WriteBytes(temporary, "someone else's"));
+    ASSERT_EQ(::kill(writer.pid(), SIGTERM), 0);
+    const int status = writer.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Held(temporary), "someone else's");
+}
+
 // A program that handles a signal itself keeps its handler: the write leaves it as it was.
 TEST_F(PlacementTest, SignalHandlersOfTheProgramStayItsOwn) {
     struct sigaction mine {
