@@ -217,7 +217,8 @@ TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     const std::string name = "out\xFE.lcfg";
     const Outcome r = RunInProcess(Arguments(folder / name));
     ASSERT_EQ(r.exit, 0) << r.err;
-    EXPECT_TRUE(EndsWith(r.out, folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) + " bytes written\n"))
+    EXPECT_TRUE(EndsWith(r.out, folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) +
+                                    " bytes written\n"))
         << r.out;
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", name}));
     EXPECT_EQ(ReadBytes(folder / name)->size(), ConfigFileSize);

@@ -157,7 +157,8 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
         << made.err;
 #else
     EXPECT_EQ(made.exit, 0) << made.err;
-    EXPECT_EQ(made.out, path(std::string("\\x1B]0;x\\x07.lcfg")) + ": " + std::to_string(ConfigFileSize) + " bytes written\n");
+    EXPECT_EQ(made.out, path(std::string("\\x1B]0;x\\x07.lcfg")) + ": " + std::to_string(ConfigFileSize) +
+                            " bytes written\n");
 #endif
     const Outcome missing = RunInProcess({"show", path(std::string("\x1B[2Jgone.lcfg"))});
     EXPECT_NE(missing.exit, 0);
