@@ -15,5 +15,7 @@ FormValues ShowFormTab(int tab, const DeviceConfig_t& cfg, std::string_view deci
 // Every page, the take-off page for `stage`.
 FormValues ShowRecord(const DeviceConfig_t& cfg, int stage, std::string_view decimalSeparator);
 
-// Edit63's text for end condition `condition` (ComboBox23's position) of stage `stage`; "" for none.
-std::string EndConditionText(const BOTx_t& stage, int condition, std::string_view decimalSeparator);
+// Edit63's text for end condition `condition` (ComboBox23's position) of stage `stage` (0..7), in
+// that condition's unit; "" for no condition.
+std::string EndConditionText(const DeviceConfig_t& cfg, int stage, int condition,
+                             std::string_view decimalSeparator);
