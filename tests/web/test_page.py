@@ -53,7 +53,7 @@ class Controls(unittest.TestCase):
                   const labels = e.labels ? Array.from(e.labels).map((l) => l.textContent) : [];
                   return {tag: e.tagName.toLowerCase(), type: e.type || '', maxLength: e.maxLength ?? -1,
                           title: e.title || (e.parentElement && e.parentElement.title) || '',
-                          labels, options: e.options ? Array.from(e.options).map((o) => o.text) : null,
+                          labels, options: e.options ? Array.from(e.options).map((o) => o.textContent) : null,
                           text: e.textContent};""", row["name"])
                 self.assertIsNotNone(found)
                 if tags[row["kind"]]:
@@ -101,13 +101,13 @@ class Controls(unittest.TestCase):
                                     r["name"])]
             with self.subTest(tab=tab):
                 browser.show_tab(tab)
-                browser.js("document.activeElement && document.activeElement.blur();"
-                           "document.body.focus()")
-                seen = []
-                for _ in range(len(wanted) + 5):
+                browser.js("document.getElementById(arguments[0]).focus()", wanted[0])
+                seen = [browser.focused()]
+                for _ in range(len(wanted) + 3):
                     browser.driver.switch_to.active_element.send_keys(Keys.TAB)
                     seen.append(browser.focused())
                 self.assertEqual(seen[:len(wanted)], wanted)
+                # The side panel after the page; of the two radio buttons only the chosen one.
                 self.assertEqual(seen[len(wanted):len(wanted) + 4], ["Button3", "Button4", "Button5", "RadioButton1"])
 
     def test_page_shows_the_window_at_start(self):
@@ -140,8 +140,15 @@ class Files(unittest.TestCase):
                 saved = browser.save()
                 if isinstance(expected, tuple):
                     self.assertIsNone(saved)
-                    self.assertEqual(browser.focused(), expected[1])
                     self.assertTrue(browser.alert())
+                    # A window that names no control for a value that would not load back still
+                    # refuses; the page names the control that shows it, on its tab.
+                    if expected[1]:
+                        self.assertEqual(browser.focused(), expected[1])
+                    else:
+                        focused = browser.focused()
+                        self.assertEqual(browser.js("return currentTab"),
+                                         browser.js("return rowsByName.get(arguments[0]).tab", focused))
                 else:
                     self.assertEqual(saved, expected)
 
@@ -316,7 +323,7 @@ class DependentControls(unittest.TestCase):
 
     def test_rules_on_their_events(self):
         browser.load()
-        browser.choose("ComboBox25", 8)  # "П"
+        browser.choose("ComboBox25", 9)  # "П"
         self.assertFalse(browser.element("ComboBox24").is_enabled())
         self.assertEqual(browser.js("return document.getElementById('ComboBox24').selectedIndex"), 0)
         browser.check("CheckBox1", True)

@@ -160,6 +160,8 @@ function buildTabBar() {
       button.style.top = 2 + r * 25 + "px";
       button.style.width = width + "px";
       x += width + 2;
+      // A tab button takes no focus: the control that had it keeps it, as in the window.
+      button.addEventListener("mousedown", (event) => event.preventDefault());
       button.addEventListener("click", () => showTab(i));
       bar.append(button);
     }
@@ -182,8 +184,9 @@ function formValues() {
         break;
       case "list":
       case "typedList":
+        // The item's words as the table has them: an option's text collapses runs of blanks.
         values[row.name] = {
-          text: element.selectedIndex >= 0 ? element.options[element.selectedIndex].text : "",
+          text: element.selectedIndex >= 0 ? row.items[element.selectedIndex] ?? "" : "",
           position: element.selectedIndex,
         };
         break;
@@ -201,10 +204,11 @@ function formValues() {
 // Puts what the module answered into the controls.
 function applyValues(values) {
   for (const [name, value] of Object.entries(values)) {
-    const row = rowsByName.get(name);
     const element = $(name);
-    if (!row || !element) continue;
-    switch (row.kind) {
+    if (!element) continue;
+    // A caption of the side panel (Label118) is no row of the pages' table.
+    const kind = rowsByName.get(name)?.kind ?? "label";
+    switch (kind) {
       case "edit":
         element.value = value.text;
         break;
