@@ -226,6 +226,83 @@ class TypedValues(unittest.TestCase):
                     self.assertEqual(browser.alert(), "")
 
 
+# The window's recorded reader cases, run on the page's own controls: each case's changes made on the
+# page showing the defaults with the recorded stage; a case the readers refuse is refused by Save on the
+# same control, its tab in front and words in the alert; any other is read without a refusal.
+RUN_READER_CASES = r"""
+const [cases, stage, done] = arguments;
+(async () => {
+  const outcomes = [];
+  for (const c of cases) {
+    lirv.startRecord();
+    showStage(stage);
+    document.getElementById("ComboBox19").selectedIndex = stage;
+    clearWords();
+    let typed = false;
+    for (const [name, value] of c.changes) {
+      const row = rowsByName.get(name);
+      const element = document.getElementById(name);
+      if (row.kind === "edit") {
+        element.value = row.maxLength > 0 ? Array.from(value).slice(0, row.maxLength).join("") : value;
+      } else if (row.kind === "check") {
+        element.checked = value === "on";
+      } else if (value.startsWith("#")) {
+        const position = value === "#last" ? row.items.length - 1 : Number(value.slice(1));
+        element.selectedIndex = position >= 0 && position < row.items.length ? position : -1;
+      } else {
+        typed = true; // a text typed into a list: the page's lists offer their items only
+      }
+    }
+    if (typed) { outcomes.push({name: c.name, skipped: true}); continue; }
+    if (c.expected === "none") {
+      const reading = lirv.readForm(formValues(), stage);
+      outcomes.push({name: c.name, refused: reading.ok ? "none" : reading.refusal.control});
+    } else {
+      document.activeElement && document.activeElement.blur();
+      await saveCommand();
+      outcomes.push({name: c.name, refused: document.activeElement.id, tab: currentTab,
+                     words: document.querySelector("[role=alert]").textContent});
+    }
+  }
+  done(outcomes);
+})();
+"""
+
+
+class RecordedReaderCases(unittest.TestCase):
+    def test_recorded_refusals_on_the_same_control(self):
+        with open(ARGS.reader_cases, encoding="utf-8") as f:
+            recorded = json.load(f)
+        # A case whose recording rests on the filled record the recording read into (a threshold
+        # compared with the field not yet stored) is held to the rules' outcome over the shown record.
+        for case in recorded["cases"]:
+            case["expected"] = case["returnedOverShown"]
+        thresholds = {"Edit27", "Edit28", "Edit29", "Edit30"}
+        for case in recorded["cases"]:
+            if case["returned"] != case["returnedOverShown"]:
+                self.assertTrue({name for name, _ in case["changes"]} <= thresholds, case["name"])
+        browser.load()
+        browser.driver.set_script_timeout(300)
+        outcomes = browser.driver.execute_async_script(RUN_READER_CASES, recorded["cases"], recorded["shownStage"])
+        by_name = {c["name"]: c for c in recorded["cases"]}
+        run = [o for o in outcomes if not o.get("skipped")]
+        # Skipped: only a text typed into a list, which the page's lists do not take.
+        for outcome in outcomes:
+            if outcome.get("skipped"):
+                self.assertTrue(any(not value.startswith("#")
+                                    and browser.js("return rowsByName.get(arguments[0]).kind", name) == "typedList"
+                                    for name, value in by_name[outcome["name"]]["changes"]), outcome["name"])
+        self.assertTrue(any(by_name[o["name"]]["expected"] != "none" for o in run))
+        for outcome in run:
+            case = by_name[outcome["name"]]
+            with self.subTest(case=case["name"]):
+                self.assertEqual(outcome["refused"], case["expected"])
+                if case["expected"] != "none":
+                    self.assertEqual(outcome["tab"],
+                                     browser.js("return rowsByName.get(arguments[0]).tab", case["expected"]))
+                    self.assertNotEqual(outcome["words"], "")
+
+
 SCOPES = [("all", False), ("all", True)] + [("tab=%d" % t, v) for t in range(9) for v in (False, True)]
 
 
@@ -391,5 +468,6 @@ if __name__ == "__main__":
     parser.add_argument("--site", required=True)
     parser.add_argument("--reference", required=True)
     parser.add_argument("--corpus", required=True)
+    parser.add_argument("--reader-cases", required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
