@@ -146,8 +146,8 @@ val PlanSend(const val& values, int stage, bool allTabs, int tab, bool voltmeter
 
 // The dependent controls, each the form's own rule.
 val StageSelectedOnPage(const val& values, int steppedFrom, int droppedFrom, int selected) {
-    return ReadingToPage(StageSelected(FromPage(values), steppedFrom, droppedFrom, selected, Separator,
-                                       DeviceConfig));
+    return ReadingToPage(
+        StageSelected(FromPage(values), steppedFrom, droppedFrom, selected, Separator, DeviceConfig));
 }
 val StageListOpeningOnPage(const val& values, int shown) {
     return ReadingToPage(StageListOpening(FromPage(values), shown, Separator, DeviceConfig));

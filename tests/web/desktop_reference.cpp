@@ -51,8 +51,10 @@ bool SetControl(TForm1& form, const QString& name, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
     } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-        if (text.startsWith('#')) list->setCurrentIndex(text.mid(1).toInt());
-        else list->setEditText(text);
+        if (text.startsWith('#'))
+            list->setCurrentIndex(text.mid(1).toInt());
+        else
+            list->setEditText(text);
         // The window's handlers hear a choice made by a person.
         emit list->activated(list->currentIndex());
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
@@ -95,8 +97,10 @@ int main(int argc, char** argv) {
             form.ComboBox19Change();
         } else if (verb == "save") {
             platform.saveName = what;
-            if (SaveCommand(form)) std::printf("saved %s\n", qPrintable(what));
-            else PrintRefused(form);
+            if (SaveCommand(form))
+                std::printf("saved %s\n", qPrintable(what));
+            else
+                PrintRefused(form);
         } else if (verb == "send") {
             SendScope scope;
             scope.allTabs = what.startsWith("all");

@@ -83,9 +83,9 @@ TEST(ReaderCasesForThePage, AsRecorded) {
         // a field the reading has not yet stored, the outcome over the shown record is the page's.
         DeviceConfig_t overShown = shown;
         const FormReading readingOverShown = ReadFormTab(tab, form, ",", overShown, ShownStage);
-        outcomes.push_back({c, returned,
-                            readingOverShown.refusal ? std::string(readingOverShown.refusal.control->name)
-                                                     : "none"});
+        outcomes.push_back(
+            {c, returned,
+             readingOverShown.refusal ? std::string(readingOverShown.refusal.control->name) : "none"});
         Outcome out = OutcomeOf(page, cfg, returned);
         if (page.name == std::string("Stage"))
             out.fields.emplace_back("ComboBox24", "#" + std::to_string(form.Position("ComboBox24")));
