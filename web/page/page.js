@@ -473,11 +473,14 @@ async function watchController() {
 
 function wire() {
   const on = (name, type, handler) => $(name).addEventListener(type, handler);
+  // What a handler could not do is said in words, as the window's message box says it.
   const guard = (handler) => (event) => {
+    const fail = (error) => say(String(error?.message ?? error));
     try {
-      handler(event);
+      const running = handler(event);
+      if (running && running.catch) running.catch(fail);
     } catch (error) {
-      say(String(error.message ?? error));
+      fail(error);
     }
   };
 
@@ -539,7 +542,7 @@ function wire() {
   on("Button1", "click", guard(() => applyValues(lirv.calcStartTexts())));
   on("Button6", "click", guard(() => applyValues(lirv.resetSensorIds(formValues()))));
 
-  // The keys every desktop program opens and saves with; Ctrl+Tab and Ctrl+Shift+Tab change pages.
+  // The keys every desktop program opens and saves with.
   document.addEventListener("keydown", (event) => {
     if (!event.ctrlKey || event.altKey) return;
     const key = event.key.toLowerCase();
@@ -572,7 +575,15 @@ async function start() {
   applyValues(lirv.calcStartTexts());
   $("Form1").removeAttribute("aria-busy");
   document.documentElement.dataset.ready = "true";
+  performance.mark("lirv-ready"); // what the start-up benchmark reads
   watchController();
+  // A .lcfg file opened with the installed page opens as Open would open it.
+  if ("launchQueue" in window)
+    window.launchQueue.setConsumer(async (launch) => {
+      if (!launch.files || !launch.files.length) return;
+      const file = await launch.files[0].getFile();
+      openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+    });
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});
 }
