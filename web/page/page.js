@@ -349,9 +349,10 @@ const SendWords = {
     "Edge или Opera либо программой для компьютера. Открыть и сохранить файл можно и здесь.",
   noDevice: "Контроллер не выбран: нажмите «Отправить» и выберите контроллер ЛИРВ в окне браузера.",
   notOpened: (reason) =>
-    "Контроллер не открылся (" + reason + "). На Linux нужен доступ к устройству: установите правило udev " +
-    "командой «sudo install -m 644 60-lirv-controller.rules /usr/lib/udev/rules.d/ && sudo udevadm control " +
-    "--reload && sudo udevadm trigger» и подключите контроллер заново.",
+    "Контроллер не открылся (" + reason + "). На Linux браузеру нужен доступ к устройству: установите " +
+    "правило udev (файл 60-lirv-controller.rules из пакета программы или по ссылке в справке ниже) командой " +
+    "«sudo install -m 644 60-lirv-controller.rules /usr/lib/udev/rules.d/ && sudo udevadm control --reload " +
+    "&& sudo udevadm trigger» и подключите контроллер заново.",
   refused: (failed, sent) =>
     "Контроллер не принял " + (failed.length === 1 ? "сообщение " : "сообщения ") +
     failed.map((f) => "№" + f.ordinal + " (номер " + f.number + ")").join(", ") + " из " + sent + ".",

@@ -4,7 +4,8 @@
 const Cache = "lirv-@BUILD@";
 const Files = [
   "./", "index.html", "page.css", "page.js", "lirv.js", "lirv.wasm", "manifest.webmanifest",
-  "status-ok.svg", "status-failed.svg", "icons/lirv.svg", "icons/lirv-192.png", "icons/lirv-512.png",
+  "status-ok.svg", "status-failed.svg", "60-lirv-controller.rules",
+  "icons/lirv.svg", "icons/lirv-192.png", "icons/lirv-512.png",
 ];
 
 self.addEventListener("install", (event) => {
