@@ -93,6 +93,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # A server taken down answers nothing a browser could use, whatever the browser's own emulation
+        # lets through (a service worker's fetches are not the page's).
+        if getattr(self.server, "down", False):
+            self.send_error(503)
+            return
+        super().do_GET()
+
 
 class Site:
     """build/web on 127.0.0.1, as scripts/serve-web gives it."""
@@ -102,6 +110,9 @@ class Site:
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def set_down(self, down):
+        self.server.down = down
 
     def close(self):
         self.server.shutdown()

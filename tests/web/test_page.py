@@ -453,20 +453,23 @@ class Offline(unittest.TestCase):
         browser.driver.execute_cdp_cmd("Network.enable", {})
         browser.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        site.set_down(True)
         try:
             browser.driver.refresh()
             browser.wait_ready()
             self.assertEqual(len(browser.driver.find_elements(By.CSS_SELECTOR, "[role=tab]")), 9)
             self.assertEqual(browser.save(), desktop.save())
             # Every file of the build comes from the cache, not only those the start needed.
+            # (The service worker's own script the browser keeps itself.)
             files = sorted(os.path.relpath(os.path.join(d, n), ARGS.site)
-                           for d, _, names in os.walk(ARGS.site) for n in names)
+                           for d, _, names in os.walk(ARGS.site) for n in names if n != "sw.js")
             missing = browser.driver.execute_async_script("""
               const [files, done] = arguments;
               Promise.all(files.map((f) => fetch(f).then((r) => (r.ok ? null : f), () => f)))
                 .then((r) => done(r.filter((f) => f)));""", files)
             self.assertEqual(missing, [])
         finally:
+            site.set_down(False)
             browser.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
