@@ -411,6 +411,21 @@ class DependentControls(unittest.TestCase):
         browser.show_tab(1)
         self.assertEqual(browser.element("Label110").get_attribute("textContent"), ", C >")
 
+    def test_output_types_and_pid_source(self):
+        browser.load()
+        browser.choose("ComboBox27", 2)  # output 1 "оНР"
+        browser.choose("ComboBox29", 3)  # output 2 "оНЗ": output 1 drops its "о"
+        self.assertEqual(browser.js("return document.getElementById('ComboBox27').selectedIndex"), 0)
+        self.assertEqual([browser.element(n).get_attribute("textContent") for n in ("Label106", "Label107")],
+                         ['"р"', '"з"'])
+        browser.set_text("Edit47", "50,0")
+        browser.choose("ComboBox35", 8)  # "Ain1": the set-point keeps its number in the new unit
+        self.assertEqual(browser.element("Edit47").get_attribute("value"), "50,00")
+        browser.set_text("Edit48", "abc")
+        browser.choose("ComboBox35", 0)
+        self.assertEqual(browser.focused(), "Edit48")
+        self.assertTrue(browser.alert())
+
     def test_calculators_and_identifier_reset(self):
         browser.load()
         browser.set_text("Edit64", "700")
