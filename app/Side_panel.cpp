@@ -1,6 +1,6 @@
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
-#include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "device/Sender_to_lirv.h"
 

@@ -3,9 +3,9 @@
 #include "convert/Window_table.h"
 
 ControlValue& FormValues::operator[](std::string_view name) {
-    auto it = values_.find(name);
-    if (it == values_.end()) it = values_.emplace(std::string(name), ControlValue{}).first;
-    return it->second;
+    const auto it = values_.find(name);
+    if (it != values_.end()) return it->second;
+    return values_.emplace(std::string(name), ControlValue{}).first->second;
 }
 
 const ControlValue* FormValues::Find(std::string_view name) const {
@@ -29,16 +29,25 @@ bool FormValues::Checked(std::string_view name) const {
 }
 
 void FormValues::SetPosition(std::string_view name, int position) {
+    if (const WindowControl* row = FindControl(name)) {
+        SetPosition(*row, position);
+        return;
+    }
     ControlValue& value = (*this)[name];
     value.position = position;
     value.text.clear();
-    if (const WindowControl* row = FindControl(name))
-        if (position >= 0 && static_cast<size_t>(position) < row->items.size())
-            value.text = std::string(row->items[static_cast<size_t>(position)]);
+}
+
+void FormValues::SetPosition(const WindowControl& list, int position) {
+    ControlValue& value = (*this)[list.name];
+    value.position = position;
+    value.text.clear();
+    if (position >= 0 && static_cast<size_t>(position) < list.items.size())
+        value.text = std::string(list.items[static_cast<size_t>(position)]);
 }
 
 void FormValues::Apply(const FormValues& changes) {
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : changes.ByName()) {
         ControlValue& value = (*this)[name];
         value.text = change.text;
         value.position = change.position;

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+struct WindowControl;
 
 // The pages of the form by their place in the window, as WindowControl::tab counts them.
 namespace FormTab {
@@ -54,18 +57,23 @@ public:
     // A list's position and, from the window table's items of that list, the chosen item's words
     // ("" for no item), as a list shows them.
     void SetPosition(std::string_view name, int position);
+    void SetPosition(const WindowControl& list, int position);
 
     // Puts every value of `changes` over the one of the same name here: text, position and check
     // whole, `enabled` and `hint` where the change carries them.
     void Apply(const FormValues& changes);
 
-    bool empty() const { return values_.empty(); }
-    size_t size() const { return values_.size(); }
-    auto begin() const { return values_.begin(); }
-    auto end() const { return values_.end(); }
+    // Every control held with its name, in no particular order.
+    const auto& ByName() const { return values_; }
+    bool IsEmpty() const { return values_.empty(); }
 
     bool operator==(const FormValues&) const = default;
 
 private:
-    std::map<std::string, ControlValue, std::less<>> values_;
+    // looked up by a name's view without making a string of it
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, ControlValue, NameHash, std::equal_to<>> values_;
 };

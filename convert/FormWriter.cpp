@@ -24,7 +24,7 @@ const EntryInstance* EntryOf(const FieldRef& field, int stage) {
 // A list shows an index with no item as no selection.
 void ShowIndex(FormValues& shown, const WindowControl& row, int64_t index) {
     const bool item = index >= 0 && index < static_cast<int64_t>(row.items.size());
-    shown.SetPosition(row.name, item ? static_cast<int>(index) : -1);
+    shown.SetPosition(row, item ? static_cast<int>(index) : -1);
 }
 
 // Shows every field of page `tab` that its reading rule shows alone; the others are left to the
@@ -104,8 +104,10 @@ std::string EndConditionText(const DeviceConfig_t& cfg, int stage, int condition
     return ScaledText(FieldNumber(cfg, *EntryOf({"BOTx", c.tag, 0}, stage)), c.decimals, separator);
 }
 
-FormValues ShowFormTab(int tab, const DeviceConfig_t& cfg, std::string_view separator, int stage) {
-    FormValues shown;
+namespace {
+
+void ShowTabInto(FormValues& shown, int tab, const DeviceConfig_t& cfg, std::string_view separator,
+                 int stage) {
     switch (tab) {
     case FormTab::Stage:
         // no such stage: nothing to show, and nothing read past the record
@@ -121,12 +123,19 @@ FormValues ShowFormTab(int tab, const DeviceConfig_t& cfg, std::string_view sepa
         ShowPlainFields(shown, tab, cfg, separator, 0);
         break;
     }
+}
+
+} // namespace
+
+FormValues ShowFormTab(int tab, const DeviceConfig_t& cfg, std::string_view separator, int stage) {
+    FormValues shown;
+    ShowTabInto(shown, tab, cfg, separator, stage);
     return shown;
 }
 
 FormValues ShowRecord(const DeviceConfig_t& cfg, int stage, std::string_view separator) {
     FormValues shown;
     for (int tab = 0; tab < FormTab::Count; ++tab)
-        shown.Apply(ShowFormTab(tab, cfg, separator, stage));
+        ShowTabInto(shown, tab, cfg, separator, stage);
     return shown;
 }
