@@ -54,7 +54,7 @@ FormValues FromPage(const val& values) {
 
 val ToPage(const FormValues& form) {
     val values = val::object();
-    for (const auto& [name, control] : form) {
+    for (const auto& [name, control] : form.ByName()) {
         val value = val::object();
         value.set("text", control.text);
         value.set("position", control.position);

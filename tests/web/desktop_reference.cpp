@@ -7,9 +7,9 @@
 //   send:SCOPE         Send of "all" or "tab=N", ",voltmeter" added for the voltmeter pair: prints
 //                      "send", then each message as "message HEX", or "refused NAME"
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
-#include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "device/Sender_to_lirv.h"
 
