@@ -351,6 +351,15 @@ class Send(unittest.TestCase):
         again = browser.send()
         self.assertEqual(again, [{"id": 0, "bytes": list(m)} for m in desktop.send("send:all", "send:all")[1]])
 
+    def test_a_second_send_while_one_runs_is_not_taken(self):
+        browser.load(granted=True)
+        browser.js("const b = document.getElementById('Button5'); b.click(); b.click();")
+        WebDriverWait(browser.driver, 10).until(
+            lambda d: d.execute_script("return document.getElementById('SendStatus').textContent !== ''"))
+        time.sleep(0.3)
+        reports = browser.js("return window.__reports")
+        self.assertEqual([bytes(r["bytes"]) for r in reports], desktop.send("send:all")[0])
+
     def test_a_granted_controller_is_used_again_without_the_chooser(self):
         browser.load()
         browser.send()

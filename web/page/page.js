@@ -388,7 +388,19 @@ async function chooseController() {
   return chosen.find(isController) ?? null;
 }
 
+let sending = false; // while a send runs another is not taken, as the window blocks during its Send
+
 async function sendCommand() {
+  if (sending) return;
+  sending = true;
+  try {
+    await sendAll();
+  } finally {
+    sending = false;
+  }
+}
+
+async function sendAll() {
   const plan = lirv.planSend(
     formValues(), shownStage, $("RadioButton1").checked, currentTab, $("CheckBox1").checked);
   if (!plan.ok) {
