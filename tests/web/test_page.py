@@ -351,6 +351,15 @@ class Send(unittest.TestCase):
         again = browser.send()
         self.assertEqual(again, [{"id": 0, "bytes": list(m)} for m in desktop.send("send:all", "send:all")[1]])
 
+    def test_the_status_picture_goes_after_a_while(self):
+        browser.load(granted=True)
+        browser.send()
+        image = browser.element("Image1")
+        self.assertTrue(image.is_displayed())
+        self.assertEqual(browser.js("return document.getElementById('Image1').alt"), "Отправлено")
+        WebDriverWait(browser.driver, 10).until(lambda d: not image.is_displayed())
+        self.assertEqual(browser.element("SendStatus").get_attribute("textContent"), "")
+
     def test_a_second_send_while_one_runs_is_not_taken(self):
         browser.load(granted=True)
         browser.js("const b = document.getElementById('Button5'); b.click(); b.click();")
