@@ -14,6 +14,7 @@
 #include "convert/SensorId.h"
 #include "convert/Window_table.h"
 #include "device/Sender_to_lirv.h"
+#include "file/FileAccess.h"
 #include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
 #include "model/Def_global.h"
@@ -248,6 +249,8 @@ val ResetSensorIds(const val& values) {
 EMSCRIPTEN_BINDINGS(lirv) {
     emscripten::constant("messageSize", static_cast<int>(MessageSize));
     emscripten::constant("fileSize", static_cast<int>(ConfigFileSize));
+    // Open takes no larger file than the desktop reads.
+    emscripten::constant("maxInputBytes", static_cast<double>(MaxInputBytes));
     emscripten::function("windowTable", &WindowTableJson);
     emscripten::function("startRecord", &StartRecord);
     emscripten::function("showRecord", &ShowRecordOnPage);

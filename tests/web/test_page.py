@@ -164,6 +164,17 @@ class Files(unittest.TestCase):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), desktop.save("open:" + source))
 
+    def test_a_file_larger_than_the_desktop_reads_is_not_opened(self):
+        browser.load()
+        before = browser.js("return formValues()")
+        browser.js("window.__pickedFile = new File([new Uint8Array(lirv.maxInputBytes + 1)], 'big.lcfg')")
+        browser.click("Button3")
+        WebDriverWait(browser.driver, 10).until(lambda d: d.execute_script(
+            "return document.querySelector('[role=alert]').textContent !== ''"))
+        self.assertIn("big.lcfg", browser.alert())
+        self.assertEqual(browser.js("return formValues()"), before)
+        self.assertEqual(browser.save(), desktop.save())
+
     def test_open_through_the_picker_shows_what_the_file_input_shows(self):
         source = os.path.join(ARGS.corpus, "out-of-range.lcfg")
         browser.load()

@@ -272,6 +272,16 @@ function showRecord() {
 
 const FileTypes = [{ description: "Конфигурация ЛИРВ", accept: { "application/x-lirv-config": [".lcfg"] } }];
 
+// A file larger than the desktop reads is not opened, and the record stays as it was.
+async function openFile(file) {
+  if (file.size > lirv.maxInputBytes) {
+    say("Файл «" + file.name + "» не открыт: он больше 64 МиБ, а файл конфигурации занимает " +
+        lirv.fileSize + " байта.");
+    return;
+  }
+  openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+}
+
 function openBytes(bytes, name) {
   lirv.openFile(bytes);
   fileName = name;
@@ -289,8 +299,7 @@ async function openCommand() {
       if (error.name !== "AbortError") say("Файл не открыт: " + error.message);
       return;
     }
-    const file = await handles[0].getFile();
-    openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+    await openFile(await handles[0].getFile());
   } else {
     $("OpenFileInput").click();
   }
@@ -299,9 +308,9 @@ async function openCommand() {
 async function openFromInput() {
   const input = $("OpenFileInput");
   const file = input.files[0];
-  if (!file) return;
-  openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
-  input.value = "";
+  if (file) await openFile(file);
+  input.value = ""; // the same file chosen again opens again
+
 }
 
 async function saveCommand() {
@@ -594,8 +603,7 @@ async function start() {
   if ("launchQueue" in window)
     window.launchQueue.setConsumer(async (launch) => {
       if (!launch.files || !launch.files.length) return;
-      const file = await launch.files[0].getFile();
-      openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
+      await openFile(await launch.files[0].getFile());
     });
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});
