@@ -90,6 +90,10 @@ class Controls(unittest.TestCase):
             self.assertEqual(browser.js("return document.getElementById(arguments[0]).labels[0].textContent",
                                         name), caption)
         self.assertTrue(browser.element("RadioButton1").is_selected())
+        browser.click("RadioButton2")
+        self.assertEqual([browser.element(n).is_selected() for n in ("RadioButton1", "RadioButton2")], [False, True])
+        browser.click("RadioButton1")
+        self.assertEqual([browser.element(n).is_selected() for n in ("RadioButton1", "RadioButton2")], [True, False])
 
     def test_tab_walks_each_page_in_the_table_order_then_the_side_panel(self):
         from selenium.webdriver.common.keys import Keys
@@ -103,12 +107,13 @@ class Controls(unittest.TestCase):
                 browser.show_tab(tab)
                 browser.js("document.getElementById(arguments[0]).focus()", wanted[0])
                 seen = [browser.focused()]
-                for _ in range(len(wanted) + 3):
+                for _ in range(len(wanted) + 4):
                     browser.driver.switch_to.active_element.send_keys(Keys.TAB)
                     seen.append(browser.focused())
                 self.assertEqual(seen[:len(wanted)], wanted)
-                # The side panel after the page; of the two radio buttons only the chosen one.
-                self.assertEqual(seen[len(wanted):len(wanted) + 4], ["Button3", "Button4", "Button5", "RadioButton1"])
+                # The side panel after the page.
+                self.assertEqual(seen[len(wanted):len(wanted) + 5],
+                                 ["Button3", "Button4", "Button5", "RadioButton1", "RadioButton2"])
 
     def test_page_shows_the_window_at_start(self):
         # The calculation inputs and results, and stage 1 of the take-off page, as the window starts.

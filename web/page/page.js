@@ -506,6 +506,10 @@ function wire() {
     }
   };
 
+  // The two radio buttons are one choice but two stops of the Tab walk, as in the window.
+  on("RadioButton1", "change", () => ($("RadioButton2").checked = !$("RadioButton1").checked));
+  on("RadioButton2", "change", () => ($("RadioButton1").checked = !$("RadioButton2").checked));
+
   on("Button3", "click", guard(openCommand));
   on("Button4", "click", guard(saveCommand));
   on("Button5", "click", guard(sendCommand));
