@@ -492,6 +492,33 @@ class DependentControls(unittest.TestCase):
         self.assertEqual(saved, desktop.save("set:Edit24=33,3", "stage:2", "stage:0"))
 
 
+    def test_a_refused_stage_on_opening_the_list_then_another_stage(self):
+        browser.load()
+        browser.set_text("Edit27", "0,5")
+        browser.set_text("Edit28", "1,0")
+        browser.js("document.getElementById('ComboBox19').dispatchEvent(new MouseEvent('mousedown'))")
+        self.assertEqual(browser.focused(), "Edit27")
+        self.assertTrue(browser.alert())
+        browser.choose("ComboBox19", 3)
+        self.assertEqual(browser.js("return shownStage"), 3)
+        self.assertEqual(browser.save(), desktop.save("set:Edit27=0,5", "set:Edit28=1,0", "stage:3"))
+
+    def test_a_stage_stepped_by_keyboard(self):
+        from selenium.webdriver.common.keys import Keys
+        browser.load()
+        browser.set_text("Edit24", "44,4")
+        browser.element("ComboBox19").send_keys(Keys.ARROW_DOWN)
+        self.assertEqual(browser.js("return shownStage"), 1)
+        self.assertNotEqual(browser.element("Edit24").get_attribute("value"), "44,4")
+        browser.set_text("Edit27", "0,5")
+        browser.set_text("Edit28", "1,0")
+        browser.element("ComboBox19").send_keys(Keys.ARROW_DOWN)
+        # A refused step puts the selector back and shows nothing new.
+        self.assertEqual(browser.js("return document.getElementById('ComboBox19').selectedIndex"), 1)
+        self.assertEqual(browser.js("return shownStage"), 1)
+        self.assertEqual(browser.focused(), "Edit27")
+
+
 class Offline(unittest.TestCase):
     def test_reload_without_network_still_shows_and_saves(self):
         browser.load()
