@@ -199,6 +199,9 @@ class Files(unittest.TestCase):
 # write the same bytes or refuse the same control.
 TYPED = [
     ["Edit24=45,5"], ["Edit24=45.5"], ["Edit24=1e1"], ["Edit24=-3"], ["Edit24=100000"], ["Edit24=abc"],
+    # numbers past the double range either way, and more digits than a double holds
+    ["Edit24=1e999"], ["Edit24=-1e999"], ["Edit24=1e-999"], ["Edit24=0,000000000000000000000000000001e30"],
+    ["Edit24=12345678901234567890123456789"], ["Edit24=4,99999999999999999999"], ["Edit24= 7 "],
     ["Edit24=10", "Edit25=20"], ["Edit24=20", "Edit25=20"],
     ["Edit27=0,5", "Edit28=1,0"], ["Edit27=2,0", "Edit28=1,0"],
     ["Edit10=Ули[ца"], ["Edit10=Улица"], ["Edit10=ÿ"],
