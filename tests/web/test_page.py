@@ -523,6 +523,11 @@ class DependentControls(unittest.TestCase):
 
 
 class Offline(unittest.TestCase):
+    def test_the_browser_finds_the_page_installable(self):
+        browser.load()
+        self.assertEqual(browser.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
+        self.assertEqual(browser.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+
     def test_reload_without_network_still_shows_and_saves(self):
         browser.load()
         WebDriverWait(browser.driver, 20).until(lambda d: d.execute_script(
