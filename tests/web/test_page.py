@@ -115,6 +115,18 @@ class Controls(unittest.TestCase):
                 self.assertEqual(seen[len(wanted):len(wanted) + 5],
                                  ["Button3", "Button4", "Button5", "RadioButton1", "RadioButton2"])
 
+    def test_tabs_chosen_by_keyboard(self):
+        from selenium.webdriver.common.keys import Keys
+        browser.show_tab(0)
+        browser.js("document.getElementById('TabButton0').focus()")
+        browser.driver.switch_to.active_element.send_keys(Keys.ARROW_RIGHT)
+        self.assertEqual((browser.js("return currentTab"), browser.focused()), (1, "TabButton1"))
+        browser.driver.switch_to.active_element.send_keys(Keys.ARROW_LEFT, Keys.ARROW_LEFT)
+        self.assertEqual((browser.js("return currentTab"), browser.focused()), (8, "TabButton8"))
+        self.assertFalse(browser.element("TabSheet1").get_attribute("hidden"))
+        browser.driver.switch_to.active_element.send_keys(Keys.HOME)
+        self.assertEqual(browser.js("return currentTab"), 0)
+
     def test_page_shows_the_window_at_start(self):
         # The calculation inputs and results, and stage 1 of the take-off page, as the window starts.
         for name, text in (("Edit64", "10,00"), ("Edit66", "0,00"), ("Edit67", "4,700"), ("Edit68", "0,200"),

@@ -153,7 +153,8 @@ function buildTabBar() {
       button.setAttribute("role", "tab");
       button.setAttribute("aria-controls", table.tabs[i].name);
       button.setAttribute("aria-selected", i === 0 ? "true" : "false");
-      button.tabIndex = -1; // the pages are chosen by pointer or Ctrl+Tab; Tab walks the controls
+      // Only the tab on show is a stop of the Tab walk, after the side panel; arrows choose another.
+      button.tabIndex = i === 0 ? 0 : -1;
       button.textContent = table.tabs[i].caption;
       const width = Math.ceil(measure.measureText(button.textContent).width) + 16;
       button.style.left = x + "px";
@@ -163,6 +164,14 @@ function buildTabBar() {
       // A tab button takes no focus: the control that had it keeps it, as in the window.
       button.addEventListener("mousedown", (event) => event.preventDefault());
       button.addEventListener("click", () => showTab(i));
+      button.addEventListener("keydown", (event) => {
+        const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+        const to = event.key === "Home" ? 0 : event.key === "End" ? table.tabs.length - 1 : null;
+        if (step === undefined && to === null) return;
+        event.preventDefault();
+        showTab(to ?? (currentTab + step + table.tabs.length) % table.tabs.length);
+        $("TabButton" + currentTab).focus();
+      });
       bar.append(button);
     }
   });
@@ -234,9 +243,11 @@ function showTab(index) {
   if (index === currentTab) return;
   $(table.tabs[currentTab].name).hidden = true;
   $("TabButton" + currentTab).setAttribute("aria-selected", "false");
+  $("TabButton" + currentTab).tabIndex = -1;
   currentTab = index;
   $(table.tabs[index].name).hidden = false;
   $("TabButton" + index).setAttribute("aria-selected", "true");
+  $("TabButton" + index).tabIndex = 0;
   // The stop page names the additional places as typed on the channels page.
   if (table.tabs[index].name === "Tab_FStop") applyValues(lirv.stopTabCaptions(formValues()));
 }
