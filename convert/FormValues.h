@@ -66,6 +66,8 @@ public:
     // Every control held with its name, in no particular order.
     const auto& ByName() const { return values_; }
     bool IsEmpty() const { return values_.empty(); }
+    // Room for `count` controls at once, for a form read whole.
+    void Reserve(size_t count) { values_.reserve(count); }
 
     bool operator==(const FormValues&) const = default;
 

@@ -109,6 +109,7 @@ std::string DecimalSeparator() {
 FormValues FormValuesOf(const QWidget& form) {
     const RowWidgets& widgets = RowWidgetsOf(form);
     FormValues values;
+    values.Reserve(WindowControls().size());
     for (const WindowControl& row : WindowControls()) {
         QWidget* widget = widgets.Of(row);
         if (widget == nullptr) continue;

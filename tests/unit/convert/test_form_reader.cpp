@@ -85,4 +85,23 @@ TEST(FormReader, EachPageStoresAndRefusesAsRecorded) {
     ExpectOutcomesAsRecorded(ReadThroughRules);
 }
 
+// A typed text names an item whatever the case of its letters, Cyrillic ones too, as the window's
+// typed lists find their items.
+TEST(FormReader, TypedTextFindsItsItemWithoutCase) {
+    DeviceConfig_t shown;
+    std::memset(&shown, 0, sizeof shown);
+    SetDefaults(shown);
+    FormValues form = ShowFormTab(FormTab::Pressure, shown, ",");
+    const struct {
+        const char* text;
+        uint32_t psnk;
+    } cases[] = {{"ВКЛ.", 2}, {"Х", 0}, {"вкл+атм.ДАВЛ.", 1}, {"вкл", 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        form["ComboBox33"].text = c.text;
+        DeviceConfig_t cfg = shown;
+        EXPECT_TRUE(ReadFormTab(FormTab::Pressure, form, ",", cfg).ok()) << c.text;
+        EXPECT_EQ(cfg.BPSK.psnk, c.psnk) << c.text;
+    }
+}
+
 } // namespace
