@@ -37,18 +37,24 @@ bool SaveCommand(QWidget& form) {
     const QString path = platform.GetSaveFileName(&form, FileFilter, FileSuffix);
     if (!path.isEmpty()) {
         const FilePath target = WindowPath(path);
-        // Asked whenever something stands at that name, readable or not.
-        if (PathExists(target) && !platform.AskYesNoWarning(&form, OverwriteQuestion)) return false;
-        const WriteOutcome result = ReplaceFile(target, *bytes);
+        // Asked whenever something stands at that name, readable or not; only a Yes replaces, and a
+        // file that appears after the question was not asked about is never replaced.
+        const bool replace = PathExists(target);
+        if (replace && !platform.AskYesNoWarning(&form, OverwriteQuestion)) return false;
+        const WriteOutcome result =
+            StoreFile(target, *bytes, replace ? Placement::Replace : Placement::NewOnly);
         if (result.status == WriteStatus::CannotCreate) {
             platform.Beep();
             return false;
         }
         if (result.status != WriteStatus::Written) {
             platform.Beep();
-            const QString reason = result.status == WriteStatus::NotRegular
-                                       ? QStringLiteral("это не обычный файл")
-                                       : QString::fromStdString(result.reason);
+            const QString reason =
+                result.status == WriteStatus::NotRegular ? QStringLiteral("это не обычный файл")
+                : result.status == WriteStatus::Exists ? QStringLiteral("файл уже существует")
+                : result.status == WriteStatus::ForeignLink
+                    ? QStringLiteral("это ссылка другого пользователя в общей папке")
+                    : QString::fromStdString(result.reason);
             platform.ShowError(&form, QStringLiteral("Файл \"%1\" не записан: %2")
                                           .arg(QString::fromStdString(target.display()), reason));
             return false;

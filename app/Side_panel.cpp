@@ -2,7 +2,7 @@
 #include "app/FormCommands.h"
 #include "app/Lirv_config.h"
 #include "convert/From_data_to_edit.h"
-#include "device/Sender_to_lirv.h"
+#include "device/SendToController.h"
 
 void TForm1::Button3Click() {
     OpenCommand(*this);

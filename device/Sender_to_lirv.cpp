@@ -1,7 +1,5 @@
 #include "device/Sender_to_lirv.h"
 
-#include "device/Usb_trans.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -397,13 +395,3 @@ SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t&
     }
     return result;
 }
-
-// A page in a browser has no hidapi: it sends through its own sink over WebHID.
-#ifndef __EMSCRIPTEN__
-SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg) {
-    HIDLibrary<DataUSB_t>& transport = LirvUsb();
-    const HIDLibrary<DataUSB_t>::Hold hold(transport);
-    return SendConfiguration(
-        scope, [&](const DataUSB_t& m) { return transport.send(m); }, MessageNumber, cfg);
-}
-#endif

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/File_commands.h"
+#include "device/Sender_to_lirv.h"
 #include "device/Usb_trans.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"

@@ -224,7 +224,8 @@ TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     write("a.json", R"({"BFST": {"fsti": 20}})");
     const Outcome refused = run({"import", path("a.json"), path("b.lcfg")});
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_EQ(refused.err, "lirvctl import: " + path("b.lcfg") + " exists; --force replaces it\n");
+    EXPECT_EQ(refused.err,
+              "lirvctl import: " + path("b.lcfg") + " exists; nothing written; --force replaces it\n");
     EXPECT_EQ(load("b.lcfg").BFST.fsti, 10) << "the file is kept";
 
     ASSERT_EQ(run({"import", "--force", path("a.json"), path("b.lcfg")}).exit, 0);

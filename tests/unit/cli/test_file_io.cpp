@@ -236,7 +236,8 @@ TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     const Outcome refused = RunInProcess(Expand(GetParam(), At(name), At("a.json")).mid(0, 1) +
                                          Expand(GetParam(), At(name), At("a.json")).mid(2));
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(refused.err.endsWith(QString::fromStdString("/out\\xFE.lcfg exists; --force replaces it\n")))
+    EXPECT_TRUE(refused.err.endsWith(
+        QString::fromStdString("/out\\xFE.lcfg exists; nothing written; --force replaces it\n")))
         << refused.err.toStdString();
 }
 
