@@ -273,6 +273,7 @@ function report(refusal) {
 function showStage(stage) {
   shownStage = stage;
   applyValues(lirv.showRecord(stage));
+  $("ComboBox19").selectedIndex = stage;
 }
 
 function showRecord() {
