@@ -6,6 +6,8 @@
 //   save:OUT           Save to OUT: prints "saved OUT", or "refused NAME" for the control reported
 //   send:SCOPE         Send of "all" or "tab=N", ",voltmeter" added for the voltmeter pair: prints
 //                      "send", then each message as "message HEX", or "refused NAME"
+//   controls:          every named control of the pages as one line of JSON: its page, its rectangle
+//                      on the page, and what it offers (text, items, limit, hint, echo, enabled)
 #include "app/File_commands.h"
 #include "app/FormCommands.h"
 #include "app/Lirv_config.h"
@@ -16,6 +18,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -63,6 +69,42 @@ bool SetControl(TForm1& form, const QString& name, const QString& text) {
         return false;
     }
     return true;
+}
+
+void PrintControls(TForm1& form) {
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        // Each page brought to the front by its tab button first, as the page's test shows it.
+        if (auto* button = form.findChild<QAbstractButton*>(QStringLiteral("TabButton%1").arg(tab)))
+            button->click();
+        QWidget* page = pages->widget(tab);
+        for (QWidget* widget : page->findChildren<QWidget*>()) {
+            if (widget->objectName().isEmpty() || widget->objectName().startsWith("qt_")) continue;
+            QJsonObject line{
+                {"name", widget->objectName()}, {"tab", tab}, {"class", widget->metaObject()->className()}};
+            const QPoint at = widget->mapTo(page, QPoint(0, 0));
+            line["rect"] = QJsonArray{at.x(), at.y(), widget->width(), widget->height()};
+            line["hint"] = widget->toolTip();
+            line["enabled"] = widget->isEnabled();
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                line["text"] = edit->text();
+                line["maxLength"] = edit->maxLength();
+                line["password"] = edit->echoMode() == QLineEdit::Password;
+            } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+                QJsonArray items;
+                for (int i = 0; i < list->count(); ++i)
+                    items.append(list->itemText(i));
+                line["items"] = items;
+                line["position"] = list->currentIndex();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                line["text"] = button->text();
+                line["checked"] = button->isChecked();
+            } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+                line["text"] = label->text();
+            }
+            std::printf("control %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+        }
+    }
 }
 
 } // namespace
@@ -122,6 +164,8 @@ int main(int argc, char** argv) {
                 },
                 MessageNumber, DeviceConfig);
             FromDataToEdit(form);
+        } else if (verb == "controls") {
+            PrintControls(form);
         } else {
             std::fprintf(stderr, "unknown step %s\n", qPrintable(step));
             return 2;

@@ -78,6 +78,48 @@ class Controls(unittest.TestCase):
                 if row["hint"]:
                     self.assertEqual(found["title"], row["hint"])
 
+    def test_every_control_stands_and_offers_as_in_the_desktop_window(self):
+        import json as json_module
+        # The window's controls of the table (it names a few captions of its own for screen readers).
+        desktop_controls = [control for control in (json_module.loads(line[len("control "):])
+                                                    for line in desktop.run("controls:") if line.startswith("control "))
+                            if browser.js("return rowsByName.has(arguments[0])", control["name"])]
+        self.assertEqual(len(desktop_controls), browser.js("return rowsByName.size"))
+        self.assertTrue(desktop_controls)
+        for control in desktop_controls:
+            with self.subTest(control=control["name"]):
+                browser.show_tab(control["tab"])
+                page = browser.js("""
+                  const [name, tab] = arguments;
+                  const e = document.getElementById(name);
+                  if (!e) return null;
+                  const box = e.type === 'checkbox' ? e.parentElement : e;
+                  const r = box.getBoundingClientRect(), p = document.getElementById(table.tabs[tab].name)
+                    .getBoundingClientRect();
+                  return {rect: [r.left - p.left, r.top - p.top, r.width, r.height],
+                          value: e.value, text: (e.type === 'checkbox' ? box : e).textContent,
+                          maxLength: e.maxLength, type: e.type, title: box.title, disabled: !!e.disabled,
+                          checked: !!e.checked, position: e.selectedIndex,
+                          items: e.options ? Array.from(e.options).map((o) => o.textContent) : null};""",
+                                  control["name"], control["tab"])
+                self.assertIsNotNone(page)
+                self.assertEqual([round(v) for v in page["rect"]], control["rect"])
+                self.assertEqual(page["title"], control["hint"])
+                self.assertEqual(not page["disabled"], control["enabled"])
+                kind = control["class"]
+                if kind == "QLineEdit":
+                    self.assertEqual(page["value"], control["text"])
+                    self.assertEqual(page["maxLength"], control["maxLength"] if control["maxLength"] < 32767 else -1)
+                    self.assertEqual(page["type"] == "password", control["password"])
+                elif "ComboBox" in kind:
+                    self.assertEqual(page["items"], control["items"])
+                    self.assertEqual(page["position"], control["position"])
+                elif kind in ("QCheckBox", "QPushButton"):
+                    self.assertEqual(page["text"], control["text"])
+                    self.assertEqual(page["checked"], control["checked"])
+                elif kind == "QLabel":
+                    self.assertEqual(page["text"], control["text"])
+
     def test_tabs_and_commands(self):
         tabs = browser.driver.find_elements(By.CSS_SELECTOR, "[role=tab]")
         self.assertEqual([t.text for t in tabs], [t["caption"] for t in self.table["tabs"]])
