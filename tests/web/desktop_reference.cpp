@@ -73,6 +73,16 @@ bool SetControl(TForm1& form, const QString& name, const QString& text) {
 
 void PrintControls(TForm1& form) {
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    // The side panel's controls, placed on the panel (tab -1).
+    auto* side = form.findChild<QWidget*>(QStringLiteral("Panel6"));
+    for (QWidget* widget : side->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty()) continue;
+        const QPoint at = widget->mapTo(side, QPoint(0, 0));
+        const QJsonObject line{{"name", widget->objectName()},
+                               {"tab", -1},
+                               {"rect", QJsonArray{at.x(), at.y(), widget->width(), widget->height()}}};
+        std::printf("control %s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
+    }
     for (int tab = 0; tab < pages->count(); ++tab) {
         // Each page brought to the front by its tab button first, as the page's test shows it.
         if (auto* button = form.findChild<QAbstractButton*>(QStringLiteral("TabButton%1").arg(tab)))

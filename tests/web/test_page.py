@@ -85,6 +85,20 @@ class Controls(unittest.TestCase):
                                                     for line in desktop.run("controls:") if line.startswith("control "))
                             if browser.js("return rowsByName.has(arguments[0])", control["name"])]
         self.assertEqual(len(desktop_controls), browser.js("return rowsByName.size"))
+        for control in (json_module.loads(line[len("control "):]) for line in desktop.run("controls:")
+                        if line.startswith("control ")):
+            if control["tab"] != -1:
+                continue
+            with self.subTest(side_panel_control=control["name"]):
+                rect = browser.js("""
+                  const e = document.getElementById(arguments[0]);
+                  if (!e) return null;
+                  const box = e.type === 'radio' ? e.parentElement : e;
+                  if (box.hidden) { box.hidden = false; var shown = true; }
+                  const r = box.getBoundingClientRect(), p = document.getElementById('Panel6').getBoundingClientRect();
+                  if (shown) box.hidden = true;
+                  return [r.left - p.left, r.top - p.top, r.width, r.height];""", control["name"])
+                self.assertEqual([round(v) for v in rect], control["rect"])
         self.assertTrue(desktop_controls)
         for control in desktop_controls:
             with self.subTest(control=control["name"]):
