@@ -118,12 +118,12 @@ function buildPages() {
     if (caption >= 0 && !captionFor.has(caption)) {
       captionFor.set(caption, row.name);
       namedBy.set(i, caption);
-      if (row.kind === "check") row.hasHeading = rows[i - 1] === rows[caption];
+      if (row.kind === "check") row.hasHeading = caption === i - 1;
     }
   });
   rows.forEach((row, i) => {
     const element = makeControl(row, i, captionFor);
-    parents.get(row.place ?? row.parent).append(element);
+    parents.get(row.parent).append(element);
     if (row.kind === "panel") parents.set(row.name, element);
     // A control no caption beside it names gets a label of its own, read by screen readers only.
     const labelled = namedBy.has(i) || row.kind === "check" || row.kind === "button";
@@ -599,10 +599,7 @@ function wire() {
 async function start() {
   lirv = await LirvModule();
   table = JSON.parse(lirv.windowTable());
-  for (const row of table.controls) {
-    row.place = row.parent;
-    if (row.name) rowsByName.set(row.name, row);
-  }
+  for (const row of table.controls) if (row.name) rowsByName.set(row.name, row);
   buildTabBar();
   buildPages();
   // The side panel after every page's walk.
