@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "model/Def_global.h"
 
 class ControllerPresence;
+class OpenDocument;
 class QButtonGroup;
 class QFrame;
 struct WindowControl;
@@ -174,6 +176,9 @@ public:
     TImageList ImageList1;
     QTimer* Timer1;
 
+    // The file on show and whether the controls still hold what it held; the title says both.
+    OpenDocument* Document = nullptr;
+
     // The widget a row of the window table made; nullptr for an unnamed caption.
     QWidget* ControlOf(const WindowControl& row) const;
 
@@ -182,6 +187,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks before changes not saved would be lost with the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SelectPageByUser(int index);
@@ -192,6 +199,8 @@ private:
     void BuildTabBar();
     void SetTabOrder();
     void Wire();
+    // Runs a handler of a user's action; the title then says whether anything changed.
+    void Handle(const std::function<void()>& handler);
 
     QButtonGroup* tabButtons_ = nullptr;
     std::vector<QWidget*> tableControls_; // by row of the window table

@@ -245,7 +245,7 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
             platform.saveFileNames.clear();
             platform.answers.clear();
             if (whole) {
-                EXPECT_EQ(QFileInfo(path).size(), 5134) << when;
+                EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(ConfigFileSize)) << when;
             }
         } else {
             bench->reports.clear();

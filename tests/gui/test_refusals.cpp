@@ -9,6 +9,7 @@
 #include "app/FormCommands.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
+#include "file/Tegi.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Refusals, LoadBackRefusalOfAnotherStageShowsThatStage) {
     window->ComboBox23->setCurrentIndex(0);
     window->ComboBox23Change();
     EXPECT_TRUE(Save());
-    EXPECT_EQ(QFileInfo(path).size(), 5134);
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(ConfigFileSize));
 }
 
 // Opening the stage list with a bad value on show says it too, with the stage it belongs to.

@@ -119,7 +119,7 @@ TEST_F(ValueSafety, OtherRefusedTextsSayWhyAndTextsWithoutBracketPass) {
     window->Edit73->setText(QStringLiteral("net]"));
     window->Edit10->setText(QStringLiteral("Куб]"));
     EXPECT_TRUE(Save());
-    EXPECT_EQ(QFileInfo(path).size(), 5134);
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(ConfigFileSize));
 }
 
 // A sensor identifier whose bytes spell a tag: the edit takes it (its CRC is right), the file would
