@@ -38,6 +38,8 @@ public:
     void ErrorBeep() override {}
     void Beep() override { std::printf("beep\n"); }
     bool AskYesNoWarning(QWidget*, const QString&) override { return true; }
+    // The page keeps no unsaved-changes question: the steps go on as if the person let changes go.
+    SaveChangesAnswer AskSaveChanges(QWidget*, const QString&) override { return SaveChangesAnswer::Discard; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
     QString GetOpenFileName(QWidget*, const QString&) override { return {}; }
     void ShowError(QWidget*, const QString& text) override { std::printf("error %s\n", qPrintable(text)); }
@@ -132,9 +134,8 @@ int main(int argc, char** argv) {
         const QString verb = step.left(colon), what = step.mid(colon + 1);
         form.Button3->setFocus();
         if (verb == "open") {
-            QString reason;
-            if (!OpenFile(form, what, &reason)) {
-                std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(what), qPrintable(reason));
+            if (!OpenFile(form, WindowPath(what))) {
+                std::fprintf(stderr, "cannot open %s\n", qPrintable(what));
                 return 2;
             }
         } else if (verb == "set") {
