@@ -17,6 +17,7 @@
 #include "file/FileAccess.h"
 #include "file/LoadBack.h"
 #include "file/Loadfromfile.h"
+#include "file/Savetofile.h"
 #include "model/Def_global.h"
 
 #include <emscripten/bind.h>
@@ -101,6 +102,12 @@ val ShowRecordOnPage(int stage) {
 // Open: the bytes of a file, read leniently into the record as the window reads them.
 void OpenFile(const std::string& bytes) {
     Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), DeviceConfig);
+}
+
+// The record as a file would hold it, unchecked: what the stages the page does not show hold.
+val RecordBytes() {
+    const std::vector<uint8_t> bytes = Savetofile(DeviceConfig);
+    return ByteArray(bytes.data(), bytes.size());
 }
 
 // Every page into the record, the take-off page for `stage`; stops at the first control refused.
@@ -255,6 +262,7 @@ EMSCRIPTEN_BINDINGS(lirv) {
     emscripten::function("startRecord", &StartRecord);
     emscripten::function("showRecord", &ShowRecordOnPage);
     emscripten::function("openFile", &OpenFile);
+    emscripten::function("recordBytes", &RecordBytes);
     emscripten::function("readForm", &ReadPage);
     emscripten::function("saveFile", &SaveFile);
     emscripten::function("planSend", &PlanSend);

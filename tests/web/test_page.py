@@ -237,6 +237,46 @@ class Files(unittest.TestCase):
         with open(target, "rb") as f:
             self.assertEqual(f.read(), desktop.save("open:" + source))
 
+    def test_changes_not_saved_are_asked_about_before_open(self):
+        source = os.path.join(ARGS.corpus, "reordered.lcfg")
+        with open(source, "rb") as f:
+            data = list(f.read())
+
+        def open_through_picker(answer):
+            browser.js("window.__pickedFile = new File([new Uint8Array(arguments[0])], 'reordered.lcfg')", data)
+            browser.click("Button3")
+            if answer is None:
+                return
+            WebDriverWait(browser.driver, 5).until(
+                lambda d: d.execute_script("return document.getElementById('SaveChanges').open"))
+            self.assertEqual(browser.element("SaveChangesQuestion").text, 'Сохранить изменения в "Без имени"?')
+            browser.driver.find_element(By.CSS_SELECTOR, "#SaveChanges button[value=%s]" % answer).click()
+
+        browser.load()
+        open_through_picker(None)  # nothing changed: no question
+        WebDriverWait(browser.driver, 5).until(lambda d: d.execute_script("return fileName") == "reordered.lcfg")
+        browser.load()
+        browser.set_text("Edit24", "12,3")
+        browser.set_text("Edit24", "50,0")  # typed back as it was: no change
+        open_through_picker(None)
+        WebDriverWait(browser.driver, 5).until(lambda d: d.execute_script("return fileName") == "reordered.lcfg")
+        browser.load()
+        browser.set_text("Edit24", "12,3")
+        open_through_picker("cancel")
+        self.assertEqual(browser.js("return fileName"), "config.lcfg")
+        self.assertEqual(browser.element("Edit24").get_attribute("value"), "12,3")
+        open_through_picker("save")
+        WebDriverWait(browser.driver, 5).until(lambda d: d.execute_script("return fileName") == "reordered.lcfg")
+        self.assertEqual(bytes(browser.js("return window.__saved[0].bytes")), desktop.save("set:Edit24=12,3"))
+        browser.set_text("Edit24", "12,3")
+        browser.js("window.__pickedFile = new File([new Uint8Array(arguments[0])], 'other.lcfg')", data)
+        browser.click("Button3")
+        WebDriverWait(browser.driver, 5).until(
+            lambda d: d.execute_script("return document.getElementById('SaveChanges').open"))
+        self.assertEqual(browser.element("SaveChangesQuestion").text, 'Сохранить изменения в "reordered.lcfg"?')
+        browser.driver.find_element(By.CSS_SELECTOR, "#SaveChanges button[value=discard]").click()
+        WebDriverWait(browser.driver, 5).until(lambda d: d.execute_script("return fileName") == "other.lcfg")
+
     def test_a_file_larger_than_the_desktop_reads_is_not_opened(self):
         browser.load()
         before = browser.js("return formValues()")

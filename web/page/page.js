@@ -282,6 +282,39 @@ function showRecord() {
 
 // ---- Open and Save ---------------------------------------------------------------------------------
 
+// Whether the page still holds what was last opened or saved, told by what the controls that show the
+// record hold (typing a value and typing the old one back is no change) and, for the stages the
+// take-off page does not show, by the record, where the stage list put them.
+const UnnamedFile = "Без имени";
+let documentName = UnnamedFile;
+let takenState = "";
+let recordControls = [];
+
+function documentState() {
+  const values = formValues();
+  const shown = recordControls.map((name) => JSON.stringify(values[name]));
+  return shown.join("|") + "|" + lirv.recordBytes().join(",");
+}
+
+function took(name) {
+  documentName = name;
+  takenState = documentState();
+}
+
+// Before changes not saved would be lost: the person saves them, lets them go, or stays.
+async function mayDropChanges() {
+  if (documentState() === takenState) return true;
+  const dialog = $("SaveChanges");
+  $("SaveChangesQuestion").textContent = "Сохранить изменения в \"" + documentName + "\"?";
+  dialog.returnValue = "cancel";
+  dialog.showModal();
+  await new Promise((resolve) => dialog.addEventListener("close", resolve, { once: true }));
+  if (dialog.returnValue === "discard") return true;
+  if (dialog.returnValue !== "save") return false;
+  await saveCommand();
+  return documentState() === takenState;
+}
+
 const FileTypes = [{ description: "Конфигурация ЛИРВ", accept: { "application/x-lirv-config": [".lcfg"] } }];
 
 // A file larger than the desktop reads is not opened, and the record stays as it was.
@@ -300,9 +333,11 @@ function openBytes(bytes, name) {
   // The file's defaults show stage 1, as after start.
   showStage(0);
   clearWords();
+  took(name);
 }
 
 async function openCommand() {
+  if (!(await mayDropChanges())) return;
   if (window.showOpenFilePicker) {
     let handles;
     try {
@@ -348,6 +383,7 @@ async function saveCommand() {
       await writable.write(bytes);
       await writable.close();
       fileName = handle.name || fileName;
+      took(fileName);
     } catch (error) {
       say("Файл «" + handle.name + "» не записан: " + error.message);
     }
@@ -358,6 +394,7 @@ async function saveCommand() {
     document.body.append(link);
     link.click();
     link.remove();
+    took(fileName);
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
 }
@@ -606,8 +643,10 @@ async function start() {
   SidePanelWalk.forEach((name, i) => ($(name).tabIndex = 200 + i));
   wire();
   lirv.startRecord();
+  recordControls = Object.keys(lirv.showRecord(0)).filter((name) => rowsByName.get(name)?.kind !== "label");
   showStage(0);
   applyValues(lirv.calcStartTexts());
+  took(UnnamedFile);
   $("Form1").removeAttribute("aria-busy");
   document.documentElement.dataset.ready = "true";
   performance.mark("lirv-ready"); // what the start-up benchmark reads
