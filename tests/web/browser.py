@@ -130,6 +130,8 @@ class Browser:
                      "--disable-component-update", "--no-first-run", "--disable-sync",
                      "--user-data-dir=" + self.profile, "--window-size=900,700", "--lang=ru"):
             options.add_argument(flag)
+        # The question before leaving a page with changes not saved is answered "leave".
+        options.set_capability("unhandledPromptBehavior", "accept")
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)

@@ -277,6 +277,16 @@ class Files(unittest.TestCase):
         browser.driver.find_element(By.CSS_SELECTOR, "#SaveChanges button[value=discard]").click()
         WebDriverWait(browser.driver, 5).until(lambda d: d.execute_script("return fileName") == "other.lcfg")
 
+    def test_leaving_with_changes_not_saved_is_asked_about(self):
+        leave = ("const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e);"
+                 "return e.defaultPrevented")
+        browser.load()
+        self.assertFalse(browser.js(leave))
+        browser.set_text("Edit24", "12,3")
+        self.assertTrue(browser.js(leave))
+        browser.save()
+        self.assertFalse(browser.js(leave))
+
     def test_a_file_larger_than_the_desktop_reads_is_not_opened(self):
         browser.load()
         before = browser.js("return formValues()")

@@ -647,6 +647,12 @@ async function start() {
   showStage(0);
   applyValues(lirv.calcStartTexts());
   took(UnnamedFile);
+  // Leaving or closing the page with changes not saved: the browser asks first.
+  window.addEventListener("beforeunload", (event) => {
+    if (documentState() === takenState) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
   $("Form1").removeAttribute("aria-busy");
   document.documentElement.dataset.ready = "true";
   performance.mark("lirv-ready"); // what the start-up benchmark reads
