@@ -13,6 +13,7 @@
 
 #include <limits>
 
+#include "convert/FormWidgets.h"
 #include "convert/Window_table.h"
 
 namespace {
@@ -130,8 +131,7 @@ void NameControlsByCaptions(QWidget& form) {
     // Controls whose caption is a column heading, is shared, or repeats in another group of the tab.
     for (const WindowControl& row : WindowControls()) {
         if (row.accessibleName.empty()) continue;
-        const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
-        if (auto* control = form.findChild<QWidget*>(name))
+        if (QWidget* control = WidgetOf(form, row.name))
             control->setAccessibleName(QString::fromUtf8(row.accessibleName.data(),
                                                          static_cast<qsizetype>(row.accessibleName.size())));
     }

@@ -169,7 +169,10 @@ QPixmap FailurePicture() {
 
 } // namespace
 
-TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
+const QPixmap& TImageList::operator[](int index) const {
+    if (pictures_[0].isNull()) pictures_ = {SuccessPicture(), FailurePicture()};
+    return pictures_.at(static_cast<size_t>(index));
+}
 
 void NotifyingComboBox::showPopup() {
     emit dropDown();
@@ -377,7 +380,9 @@ QWidget* MakeControl(QWidget* parent, const WindowControl& row, const WindowCont
 } // namespace
 
 template <class Widget> void TForm1::Take(Widget*& member, const char* name) {
-    member = findChild<Widget*>(QString::fromLatin1(name));
+    // Just made from its row: taken from there, not searched for among some 300 children by name.
+    const WindowControl* row = FindControl(name);
+    member = row ? qobject_cast<Widget*>(ControlOf(*row)) : nullptr;
 }
 
 QWidget* TForm1::ControlOf(const WindowControl& row) const {
@@ -640,7 +645,7 @@ void TForm1::BuildTabBar() {
 void TForm1::SetTabOrder() {
     QList<QWidget*> order;
     for (const WindowControl* row : TabWalk())
-        order << findChild<QWidget*>(Text(row->name));
+        order << ControlOf(*row);
     // The side panel last, from every page.
     order << Button3 << Button4 << Button5 << RadioButton1 << RadioButton2;
     for (qsizetype i = 1; i < order.size(); ++i)

@@ -28,12 +28,12 @@ struct WindowControl;
 // The two status pictures of a send: index 0 success, index 1 failure.
 class TImageList {
 public:
-    TImageList();
-    const QPixmap& operator[](int index) const { return pictures_.at(static_cast<size_t>(index)); }
+    const QPixmap& operator[](int index) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
 
 private:
-    std::array<QPixmap, 2> pictures_;
+    // Drawn when first asked for, at the first send: the window's start shows neither.
+    mutable std::array<QPixmap, 2> pictures_;
 };
 
 // A list that reports when its drop-down is about to open and when the pointer enters it.
