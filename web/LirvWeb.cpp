@@ -54,18 +54,26 @@ FormValues FromPage(const val& values) {
     return form;
 }
 
+// Handed over as one text the page's JSON reader turns into objects: far fewer crossings into script
+// than setting every property from here.
 val ToPage(const FormValues& form) {
-    val values = val::object();
+    std::string json = "{";
     for (const auto& [name, control] : form.ByName()) {
-        val value = val::object();
-        value.set("text", control.text);
-        value.set("position", control.position);
-        value.set("checked", control.checked);
-        if (control.enabled) value.set("enabled", *control.enabled);
-        if (control.hint) value.set("hint", *control.hint);
-        values.set(name, value);
+        if (json.size() > 1) json += ',';
+        AppendJsonString(json, name);
+        json += ":{\"text\":";
+        AppendJsonString(json, control.text);
+        json += ",\"position\":" + std::to_string(control.position);
+        json += control.checked ? ",\"checked\":true" : ",\"checked\":false";
+        if (control.enabled) json += *control.enabled ? ",\"enabled\":true" : ",\"enabled\":false";
+        if (control.hint) {
+            json += ",\"hint\":";
+            AppendJsonString(json, *control.hint);
+        }
+        json += '}';
     }
-    return values;
+    json += '}';
+    return val::global("JSON").call<val>("parse", json);
 }
 
 val RefusalToPage(const Refusal& refusal) {
