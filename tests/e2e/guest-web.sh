@@ -1,6 +1,8 @@
-# The rig's browser scenario, in a boot of its own: a page served on 127.0.0.1:8765, granted the
-# controller by a managed browser policy, sends every tab over WebHID and follows the controller
-# leaving and coming back. e2e_web_test on the host judges what it leaves in OUT.
+# The rig's browser scenario, in a boot of its own: the page (RIG_WEB_PAGE) served on 127.0.0.1:8765,
+# granted the controller by a managed browser policy, opens the rig's configuration (unless it is the
+# minimal page, which sends the messages RIG_WEB_MESSAGES writes for it), sends every tab over WebHID,
+# follows the controller leaving and coming back, and sends again while the controller refuses one
+# report. e2e_web_test on the host judges what it leaves in OUT.
 OUT=$1
 . "$OUT/rig.env"
 . "$RIG_SRC/guest-lib.sh"
@@ -29,10 +31,15 @@ mount -t tmpfs -o mode=1777 tmpfs /dev/shm
 /lib/systemd/systemd-udevd --daemon --resolve-names=never
 udevadm settle -t 10 2>/dev/null
 
-# The page and what it sends.
+# The page, and what the minimal page sends or the configurator page opens.
 cp -R "$RIG_WEB_PAGE"/. "$WEB/site/"
+set --
 if [ -n "${RIG_WEB_MESSAGES:-}" ]; then
-  "$RIG_WEB_MESSAGES" "$RIG_CONFIG" "$WEB/site/messages.hex" || note "the messages were not written"
+  echo "minimal page" >"$result/page"
+  "$RIG_WEB_MESSAGES" "$RIG_CONFIG" 2 "$WEB/site/messages.hex" || note "the messages were not written"
+else
+  echo "configurator page" >"$result/page"
+  set -- --config "$RIG_CONFIG"
 fi
 /usr/bin/python3 -m http.server 8765 --bind 127.0.0.1 --directory "$WEB/site" \
   >"$WEB/server.log" 2>&1 &
@@ -46,13 +53,14 @@ cat >"$WEB/policy/policies/managed/lirv-rig.json" <<'POLICY'
 POLICY
 
 gadget_make lirv
-if attach lirv 0 "$result/lirv"; then
+# The first send takes 42 reports; the device refuses the 20th of the second.
+if attach lirv 0 "$result/lirv" --refuse 62; then
   t0=$(date +%s%N)
   # A mount namespace of its own, so that only the browser sees the policy folder.
   HOME=$WEB/home timeout -k 10 400 unshare --mount --propagation private sh -c '
     mount --bind "$1" /etc/chromium && shift && exec /usr/bin/python3 "$@"' sh "$WEB/policy" \
     "$RIG_SRC/rig_web_drive.py" --url http://127.0.0.1:8765/ --out "$result" --profile "$WEB/profile" \
-    --udc "$GADGETS/lirv/UDC" --rebind dummy_udc.0 $RIG_WEB_DRIVE_ARGS \
+    --udc "$GADGETS/lirv/UDC" --rebind dummy_udc.0 "$@" \
     >"$result/stdout" 2>"$result/stderr"
   echo $? >"$result/status"
   echo $((($(date +%s%N) - t0) / 1000000)) >"$result/ms"

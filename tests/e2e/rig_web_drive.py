@@ -1,16 +1,19 @@
 #!/usr/bin/python3
-"""Drives a configurator page in headless Chromium inside the rig's guest and notes what it shows.
+"""Drives the configurator page in headless Chromium inside the rig's guest and notes what it shows.
 
   rig_web_drive.py --url URL --out DIR --profile DIR --udc FILE --rebind UDC [--config FILE]
 
-Opens the page, waits until it has looked for the controller, optionally opens FILE through the
-page's file input, chooses every tab and clicks Send, waits for the send to end, then unbinds the
-gadget through FILE, waits for the indicator to say the controller is gone, binds it again to UDC
-and waits for the indicator to say it is back. Writes into DIR:
+The page is driven through its element ids, the window's control names: it is opened and waits
+until it has looked for the controller; FILE, if given, goes to its file input (Open); every tab
+is chosen (RadioButton1) and Send clicked (Button5) until the send's words show (SendStatus). Then
+the gadget is unbound through the UDC file, the indicator (LabelPresence) must say the controller
+is gone, the gadget is bound to UDC again and the indicator must say it is back; then a second
+Send, which the device program is set to refuse one report of. Writes into DIR:
   presence  "<ms> <text>" each time the indicator's text changed (the page's clock)
   events    "<name> <ms>" for unbinding, unbound (node gone), binding, bound (node back)
-  outcome   the text the page showed when the send ended
+  outcomes  "<send> <picture file> <words>" for each send
   steps     one line for each step reached, and the reason when one was not
+  console   the page's console
 Exit status 0 when every step was reached; what was shown is judged on the host.
 """
 import argparse
@@ -87,11 +90,6 @@ def main():
     p.add_argument("--udc", required=True, help="the gadget's UDC file")
     p.add_argument("--rebind", required=True, help="the UDC to bind the gadget to again")
     p.add_argument("--config", help="a .lcfg file to open through the page's file input first")
-    p.add_argument("--presence", default="#presence", help="CSS selector of the indicator")
-    p.add_argument("--send", default="#Button5", help="CSS selector of the Send button")
-    p.add_argument("--all-tabs", default="", help="CSS selector of the every-tab choice, if any")
-    p.add_argument("--outcome", default="#outcome", help="CSS selector of the send's outcome text")
-    p.add_argument("--ready", default="#presence[data-ready]", help="present once the page has looked")
     p.add_argument("--start-limit", type=float, default=180)
     p.add_argument("--step-limit", type=float, default=60)
     args = p.parse_args()
@@ -133,22 +131,48 @@ def main():
     return 0 if ok else 1
 
 
+def by_id(driver, name):
+    return driver.find_element(By.ID, name)
+
+
+def send(driver, args, steps, number, outcomes):
+    """Clicks Send with every tab chosen and notes the words and picture the send ends with."""
+    # Words still shown from a send before would be taken for this one's.
+    if not wait_until(lambda: not by_id(driver, "SendStatus").text.strip(), args.step_limit):
+        steps.note(f"send {number}: the words of the send before did not go")
+        return False
+    by_id(driver, "RadioButton1").click()
+    t0 = time.monotonic()
+    by_id(driver, "Button5").click()
+    words = wait_until(lambda: by_id(driver, "SendStatus").text.strip(), args.step_limit)
+    if not words:
+        steps.note(f"send {number} did not end")
+        return False
+    picture = os.path.basename(by_id(driver, "Image1").get_attribute("src") or "none")
+    outcomes.write(f"{number} {picture} {words}\n")
+    outcomes.flush()
+    steps.note(f"send {number} ended after {int((time.monotonic() - t0) * 1000)} ms: {picture} {words}")
+    return True
+
+
 def run(driver, args, steps):
     t0 = time.monotonic()
     driver.get(args.url)
-    ready = wait_until(lambda: driver.find_elements(By.CSS_SELECTOR, args.ready), args.start_limit)
-    if not ready:
+    if not wait_until(lambda: driver.find_elements(By.CSS_SELECTOR, "html[data-ready]"),
+                      args.start_limit):
         steps.note("the page did not get ready")
         return False
-    if not driver.execute_script(WATCH, args.presence):
-        steps.note(f"the page has no {args.presence}")
+    if not driver.execute_script(WATCH, "#LabelPresence"):
+        steps.note("the page has no indicator")
         return False
     steps.note(f"page ready after {int((time.monotonic() - t0) * 1000)} ms")
 
-    # Each state the indicator must reach, checked on the page's own notes.
     def shows(text):
-        return lambda: driver.execute_script("return window.rigPresence.slice(-1)[0][1]").endswith(
-            ": " + text)
+        """The indicator's last text ends in `text` after the caption, if the page puts one."""
+        def check():
+            last = driver.execute_script("return window.rigPresence.slice(-1)[0][1]")
+            return last.rsplit(": ", 1)[-1] == text
+        return check
 
     if not wait_until(shows(ATTACHED), args.step_limit):
         steps.note("the indicator did not show the controller attached")
@@ -156,20 +180,17 @@ def run(driver, args, steps):
     steps.note("indicator attached")
 
     if args.config:
-        driver.find_element(By.CSS_SELECTOR, "input[type=file]").send_keys(args.config)
+        opener = by_id(driver, "OpenFileInput")
+        opener.send_keys(args.config)
+        # The page empties the input once it has taken the file.
+        if not wait_until(lambda: not opener.get_attribute("value"), args.step_limit):
+            steps.note("the page did not take the configuration file")
+            return False
         steps.note("configuration opened")
-    if args.all_tabs:
-        driver.find_element(By.CSS_SELECTOR, args.all_tabs).click()
-    t1 = time.monotonic()
-    driver.find_element(By.CSS_SELECTOR, args.send).click()
-    outcome = wait_until(lambda: driver.find_element(By.CSS_SELECTOR, args.outcome).text.strip(),
-                         args.step_limit)
-    with open(os.path.join(args.out, "outcome"), "w", encoding="utf-8") as f:
-        f.write((outcome or "") + "\n")
-    if not outcome:
-        steps.note("the send did not end")
+
+    outcomes = open(os.path.join(args.out, "outcomes"), "w", encoding="utf-8")
+    if not send(driver, args, steps, 1, outcomes):
         return False
-    steps.note(f"send ended after {int((time.monotonic() - t1) * 1000)} ms: {outcome}")
 
     with open(os.path.join(args.out, "events"), "w", encoding="ascii") as events:
         def event(name):
@@ -199,7 +220,8 @@ def run(driver, args, steps):
             steps.note("the indicator did not show the controller back")
             return False
         steps.note("indicator attached again")
-    return True
+
+    return send(driver, args, steps, 2, outcomes)
 
 
 if __name__ == "__main__":
