@@ -88,7 +88,7 @@ protected:
         return rig::Slurp(Scenario + "/steps").value_or("").find(step) != std::string::npos;
     }
 
-    const rig::Values values = rig::RigValues();
+    const rig::Values values = rig::FormValues();
     const rig::Device lirv = rig::ReadDevice(Scenario + "/lirv");
 };
 

@@ -1,8 +1,9 @@
 # The rig's browser scenario, in a boot of its own: the page (RIG_WEB_PAGE) served on 127.0.0.1:8765,
-# granted the controller by a managed browser policy, opens the rig's configuration (unless it is the
-# minimal page, which sends the messages RIG_WEB_MESSAGES writes for it), sends every tab over WebHID,
-# follows the controller leaving and coming back, and sends again while the controller refuses one
-# report. e2e_web_test on the host judges what it leaves in OUT.
+# granted the controller by a managed browser policy, opens the configuration a window takes as it
+# stands (unless it is the minimal page, which sends the messages RIG_WEB_MESSAGES writes for that
+# configuration), sends every tab over WebHID, follows the controller leaving and coming back, and
+# sends again while the controller refuses one report. e2e_web_test on the host judges what it
+# leaves in OUT.
 OUT=$1
 . "$OUT/rig.env"
 . "$RIG_SRC/guest-lib.sh"
@@ -36,10 +37,10 @@ cp -R "$RIG_WEB_PAGE"/. "$WEB/site/"
 set --
 if [ -n "${RIG_WEB_MESSAGES:-}" ]; then
   echo "minimal page" >"$result/page"
-  "$RIG_WEB_MESSAGES" "$RIG_CONFIG" 2 "$WEB/site/messages.hex" || note "the messages were not written"
+  "$RIG_WEB_MESSAGES" "$RIG_FORM_CONFIG" 2 "$WEB/site/messages.hex" || note "the messages were not written"
 else
   echo "configurator page" >"$result/page"
-  set -- --config "$RIG_CONFIG"
+  set -- --config "$RIG_FORM_CONFIG"
 fi
 /usr/bin/python3 -m http.server 8765 --bind 127.0.0.1 --directory "$WEB/site" \
   >"$WEB/server.log" 2>&1 &

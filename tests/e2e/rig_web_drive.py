@@ -146,7 +146,9 @@ def send(driver, args, steps, number, outcomes):
     by_id(driver, "Button5").click()
     words = wait_until(lambda: by_id(driver, "SendStatus").text.strip(), args.step_limit)
     if not words:
-        steps.note(f"send {number} did not end")
+        alert = driver.find_elements(By.ID, "Alert")
+        steps.note(f"send {number} did not end; the page says: {alert[0].text if alert else '(nothing)'}")
+        driver.save_screenshot(os.path.join(args.out, f"send-{number}.png"))
         return False
     picture = os.path.basename(by_id(driver, "Image1").get_attribute("src") or "none")
     outcomes.write(f"{number} {picture} {words}\n")
