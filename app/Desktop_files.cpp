@@ -9,10 +9,10 @@
 
 #include "app/Application.h"
 #include "app/File_commands.h"
-#include "app/Lirv_config.h"
 #include "app/Platform.h"
+#include <QWidget>
 
-bool OpenFileFromDesktop(TForm1& form, const QString& path) {
+bool OpenFileFromDesktop(QWidget& form, const QString& path) {
     QString reason;
     if (OpenFile(form, path, &reason)) return true;
     // The reason names the file as the system got it.
@@ -29,7 +29,7 @@ QString DraggedConfigurationFile(const QMimeData* data) {
     return path;
 }
 
-FileDropOpener::FileDropOpener(TForm1& form) : QObject(&form), form_(form) {
+FileDropOpener::FileDropOpener(QWidget& form) : QObject(&form), form_(form) {
     // Seen before any edit of the window, which would take a dragged file as text.
     qApp->installEventFilter(this);
 }
@@ -50,7 +50,7 @@ bool FileDropOpener::eventFilter(QObject* watched, QEvent* event) {
     drop->accept();
     if (type == QEvent::Drop) {
         // Opened once the drop is over, so that a message box does not hold up the program it came from.
-        QTimer::singleShot(0, &form_, [form = QPointer<TForm1>(&form_), path] {
+        QTimer::singleShot(0, &form_, [form = QPointer<QWidget>(&form_), path] {
             if (form) RunHandler([&] { OpenFileFromDesktop(*form, path); });
         });
     }

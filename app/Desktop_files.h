@@ -5,10 +5,10 @@
 #include <QString>
 
 class QMimeData;
-class TForm1;
+class QWidget;
 
 // Opens the file as Open does; one that cannot be opened changes nothing and a message box says why.
-bool OpenFileFromDesktop(TForm1& form, const QString& path);
+bool OpenFileFromDesktop(QWidget& form, const QString& path);
 
 // The one local file a drag carries when its name ends in .lcfg; empty for anything else.
 QString DraggedConfigurationFile(const QMimeData* data);
@@ -17,7 +17,7 @@ QString DraggedConfigurationFile(const QMimeData* data);
 class FileDropOpener : public QObject {
     Q_OBJECT
 public:
-    explicit FileDropOpener(TForm1& form);
+    explicit FileDropOpener(QWidget& form);
     ~FileDropOpener() override;
     FileDropOpener(const FileDropOpener&) = delete;
     FileDropOpener& operator=(const FileDropOpener&) = delete;
@@ -26,5 +26,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TForm1& form_;
+    QWidget& form_;
 };

@@ -5,22 +5,22 @@
 
 #include "file/FileAccess.h"
 
-class TForm1;
+class QWidget;
 
 // EditToData, the file dialog, the overwrite question, the file, FromDataToEdit. True when the file
 // was written or the dialog cancelled; false on a bad value, a declined overwrite or a failed write.
-bool SaveCommand(TForm1& form);
+bool SaveCommand(QWidget& form);
 
 // The file dialog, the file read and parsed, FromDataToEdit, the contact labels. False only when the
 // chosen file cannot be opened; nothing changes then.
-bool OpenCommand(TForm1& form);
+bool OpenCommand(QWidget& form);
 
 // Open without the dialog: the file at `path` read and parsed, FromDataToEdit, the contact labels.
 // False when it cannot be opened; nothing changes then, and `reason`, if given, says why.
-bool OpenFile(TForm1& form, const QString& path, QString* reason = nullptr);
+bool OpenFile(QWidget& form, const QString& path, QString* reason = nullptr);
 
 // The captions beside the switch-on and switch-off edits of both outputs, from their output types.
-void SetContactLabels(TForm1& form);
+void SetContactLabels(QWidget& form);
 
 // The file name the system gets for a name from a file dialog.
 FilePath WindowPath(const QString& name);

@@ -21,6 +21,7 @@
 #include "app/Controller_presence.h"
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
+#include "app/FormCommands.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/Window_table.h"
 
@@ -57,14 +58,12 @@ QLabel* MakeNamedLabel(QWidget* parent, const char* name, const QString& text, i
     return label;
 }
 
-constexpr const char* TypingLimit = "lirvTypingLimit";
-
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int y, int w) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
         edit->setMaxLength(maxLength);
-        edit->setProperty(TypingLimit, maxLength);
+        edit->setProperty(TypingLimitProperty, maxLength);
         // Once a longer text from the record is cut back to the limit, the limit holds again.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString& text) {
             if (text.size() <= maxLength) edit->setMaxLength(maxLength);
@@ -166,14 +165,6 @@ QPixmap FailurePicture() {
 
 } // namespace
 
-void SetEditText(QLineEdit* edit, const QString& text) {
-    const QSignalBlocker blocker(edit);
-    bool limited = false;
-    const int limit = edit->property(TypingLimit).toInt(&limited);
-    if (limited && limit > 0) edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
-    edit->setText(text);
-}
-
 TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
 
 void NotifyingComboBox::showPopup() {
@@ -245,11 +236,43 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::ResetStageSelector() {
-    const QSignalBlocker blocker(ComboBox19);
-    ComboBox19->clear();
-    for (int n = 1; n <= StageCount; ++n)
-        ComboBox19->addItem(QString::number(n));
-    ComboBox19->setCurrentIndex(0);
+    ::ResetStageSelector(*this);
+}
+
+// The handlers that keep the controls consistent are the form's rules, over this window's controls.
+void TForm1::ComboBox19DropDown() {
+    StageListAboutToOpen(*this);
+}
+void TForm1::ComboBox19Change() {
+    StageChosen(*this);
+}
+void TForm1::ComboBox23Change() {
+    EndConditionChanged(*this);
+}
+void TForm1::ComboBox25Change() {
+    HeaterLevelChanged(*this);
+}
+// ComboBox37 and ComboBox38 share this handler; it always works on output 1's type list.
+void TForm1::ComboBox27Change(QComboBox*) {
+    OutputTypeChanged(*this, 0);
+}
+void TForm1::ComboBox29Change() {
+    OutputTypeChanged(*this, 1);
+}
+void TForm1::ComboBox35Change() {
+    PidSourceChanged(*this);
+}
+void TForm1::ComboBox26MouseEnter() {
+    OutputListEntered(*this, "ComboBox26");
+}
+void TForm1::ComboBox28MouseEnter() {
+    OutputListEntered(*this, "ComboBox28");
+}
+void TForm1::PageControl1Change() {
+    PageShown(*this, PageControl1->currentIndex());
+}
+void TForm1::CheckBox1Click() {
+    VoltmeterChecked(*this);
 }
 
 void TForm1::FormCreate() {
@@ -617,7 +640,11 @@ void TForm1::Wire() {
     onClick(Button8, &TForm1::Button8Click);
     onClick(CheckBox1, &TForm1::CheckBox1Click);
 
-    connect(Timer1, &QTimer::timeout, this, [this] { RunHandler([this] { Timer1Timer(); }); });
+    // The side panel's handlers are named, not called, here: they live with the commands they run.
+    auto run = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Timer1, &QTimer::timeout, this, run(&TForm1::Timer1Timer));
 
     auto onChange = [this](QComboBox* list, void (TForm1::*handler)()) {
         connect(list, &QComboBox::activated, this,

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "convert/FormWidgets.h"
 #include "model/Def_global.h"
 
 class ControllerPresence;
@@ -197,7 +198,3 @@ private:
 };
 
 extern TForm1* Form1;
-
-// Sets an edit's text from code without running a handler. The text is shown whole even when it is
-// longer than the user may type; the user can then only shorten it back to the limit.
-void SetEditText(QLineEdit* edit, const QString& text);

@@ -7,9 +7,9 @@
 
 #include "model/Def_global.h"
 
-class TForm1;
+class QWidget;
 
-// The bytes of `cfg` as a file when every field loads back unchanged. Otherwise nothing: a sensor
-// identifier is reported on its edit like a bad value (tab, focus, error beep, words beside it),
-// any other field in a message box naming it.
-std::optional<std::vector<uint8_t>> CheckedFileBytes(TForm1& form, const DeviceConfig_t& cfg = DeviceConfig);
+// The bytes of `cfg` as a file when every field loads back unchanged. Otherwise nothing: the control
+// showing the refused field is reported like a bad value (tab, stage, focus, error beep, words beside
+// it); a field no control shows, in a message.
+std::optional<std::vector<uint8_t>> CheckedFileBytes(QWidget& form, const DeviceConfig_t& cfg = DeviceConfig);

@@ -1,8 +1,8 @@
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
-#include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
-#include "device/Sender_to_lirv.h"
+#include "device/SendToController.h"
 
 void TForm1::Button3Click() {
     OpenCommand(*this);

@@ -36,7 +36,6 @@ enum ParseInput {
     SectionAlternation,
     SectionCycleWithClosings,
     NearMissNames,
-    NearMissOpenings,
     NearMissOtherBits,
     AllOpenedThenPairs,
     ParseInputKinds
@@ -135,24 +134,13 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
         break;
     }
     case NearMissNames:
-        // Every name and tag with its last byte changed, as openings and closings, inside open sections.
+        // Every name and tag with its last byte changed, as openings and closings, inside open sections:
+        // tags of unknown names, each looked up in the name table.
         buf = Repeat(size, AllSectionsOpened(), NearMissPairs(1, [](size_t) { return 1; }), "");
         break;
-    case NearMissOpenings: {
-        // Only the near-miss openings of the entries: every one has the first byte of a name still
-        // looked for, so none is left out before its lookup.
-        std::vector<std::string> tags;
-        for (const EntryInstance& e : layout.entries) {
-            std::string name(TagText(e.tag));
-            name[3] = static_cast<char>(name[3] ^ 0x01);
-            tags.push_back(Opening(name));
-        }
-        buf = Repeat(size, AllSectionsOpened(), tags, "");
-        break;
-    }
     case NearMissOtherBits:
-        // The same with the other bits of the last byte flipped in turn: the filter's tables keep only
-        // the lowest bit's near misses apart from every known name.
+        // The same with the other bits of the last byte flipped in turn: names one bit away from a known
+        // one, each looked up in the name table.
         buf = Repeat(size, AllSectionsOpened(), NearMissPairs(7, [](size_t i) { return 2 << (i % 7); }), "");
         break;
     case AllOpenedThenPairs: {

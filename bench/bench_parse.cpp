@@ -84,7 +84,6 @@ LIRV_PARSE(SectionCycle);
 LIRV_PARSE(SectionAlternation);
 LIRV_PARSE(SectionCycleWithClosings);
 LIRV_PARSE(NearMissNames);
-LIRV_PARSE(NearMissOpenings);
 LIRV_PARSE(NearMissOtherBits);
 LIRV_PARSE(AllOpenedThenPairs);
 

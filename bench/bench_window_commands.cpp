@@ -6,9 +6,14 @@
 #include <QTemporaryDir>
 
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Lirv_config.h"
 #include "app/Platform.h"
 #include "convert/Edit_to_data.h"
+#include "convert/FormReader.h"
+#include "convert/FormWidgets.h"
+#include "convert/FormWriter.h"
+#include "convert/From_data_to_edit.h"
 #include "convert/NumberParse.h"
 
 namespace {
@@ -38,6 +43,40 @@ void BM_EditToData(benchmark::State& state) {
         benchmark::DoNotOptimize(EditToData(form));
 }
 BENCHMARK(BM_EditToData);
+
+// The form's rules alone, over values without widgets: what a web page's Save would take.
+void BM_ReadFormValues(benchmark::State& state) {
+    DeviceConfig_t shown = ProgramStartConfig();
+    SetDefaults(shown);
+    const FormValues form = ShowRecord(shown, 0, ",");
+    DeviceConfig_t cfg = shown;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadForm(form, 0, ",", cfg).ok());
+}
+BENCHMARK(BM_ReadFormValues);
+
+void BM_ShowRecord(benchmark::State& state) {
+    DeviceConfig_t cfg = ProgramStartConfig();
+    SetDefaults(cfg);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShowRecord(cfg, 0, ","));
+}
+BENCHMARK(BM_ShowRecord);
+
+// The window's read and show: widgets to values and back around the rules.
+void BM_FormValuesOfWindow(benchmark::State& state) {
+    TForm1 form;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormValuesOf(form));
+}
+BENCHMARK(BM_FormValuesOfWindow);
+
+void BM_FromDataToEdit(benchmark::State& state) {
+    TForm1 form;
+    for (auto _ : state)
+        FromDataToEdit(form);
+}
+BENCHMARK(BM_FromDataToEdit);
 
 // Save before Open: Open reads the file that Save wrote.
 void BM_SaveCommand(benchmark::State& state) {

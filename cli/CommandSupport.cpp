@@ -144,16 +144,25 @@ std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString&
 bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io) {
     const FilePath file = PathArgument(path);
     if (force || !PathExists(file)) return false;
-    ReportError(io, command, QStringLiteral("%1 exists; --force replaces it").arg(Shown(file)));
+    ReportError(io, command,
+                QStringLiteral("%1 exists; nothing written; --force replaces it").arg(Shown(file)));
     return true;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io) {
-    const WriteOutcome written =
-        ReplaceFile(PathArgument(path), std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                                  static_cast<size_t>(bytes.size())));
-    if (written.status == WriteStatus::Written) return true;
-    ReportError(io, command, QString::fromStdString(written.error));
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, bool force, const QString& command,
+                    CommandIo& io) {
+    const WriteOutcome written = StoreFile(
+        PathArgument(path),
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())),
+        force ? Placement::Replace : Placement::NewOnly);
+    if (written.status == WriteStatus::Written) {
+        if (!written.note.empty()) ReportError(io, command, QString::fromStdString(written.note));
+        return true;
+    }
+    ReportError(io, command,
+                QString::fromStdString(written.error) + (written.status == WriteStatus::Exists
+                                                             ? QStringLiteral("; --force replaces it")
+                                                             : QString()));
     return false;
 }
 

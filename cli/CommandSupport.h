@@ -67,9 +67,12 @@ std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString&
 // Refuses to go on, with a message, when something stands at `path` and `force` is not given.
 bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io);
 
-// Replaces or creates `path` through ReplaceFile: only once all bytes are written and synced, keeping
-// the owner and mode of a file replaced. A new file is readable and writable by its owner only.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, const QString& command, CommandIo& io);
+// Creates `path`, or with `force` replaces it, through StoreFile: only once all bytes are written and
+// synced, keeping the owner and mode of a file replaced. A new file is readable and writable by its
+// owner only. Without `force` nothing is ever replaced, even a file that appears meanwhile. A note
+// about a written file (its folder could not be synced) is said on the error stream; it is a success.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, bool force, const QString& command,
+                    CommandIo& io);
 
 // The decimal separator the window would use: QLocale() from the environment.
 std::string LocaleDecimalSeparator();

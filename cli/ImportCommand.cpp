@@ -51,7 +51,7 @@ int RunImport(const QStringList& arguments, CommandIo& io) {
     }
     const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
                           static_cast<qsizetype>(checked.bytes.size()));
-    if (!WriteWholeFile(out, data, Name, io)) return ExitFailure;
+    if (!WriteWholeFile(out, data, command.parser().isSet(force), Name, io)) return ExitFailure;
     io.out << Shown(PathArgument(out)) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;

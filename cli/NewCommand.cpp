@@ -25,7 +25,8 @@ int RunNew(const QStringList& arguments, CommandIo& io) {
     }
     const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
                           static_cast<qsizetype>(checked.bytes.size()));
-    if (!WriteWholeFile(path, data, QStringLiteral("new"), io)) return ExitFailure;
+    if (!WriteWholeFile(path, data, command.parser().isSet(force), QStringLiteral("new"), io))
+        return ExitFailure;
     io.out << Shown(PathArgument(path)) << ": " << data.size() << " bytes written\n";
     io.out.flush();
     return ExitOk;

@@ -1,7 +1,7 @@
 // What `lirvctl send` and `lirvctl devices` print, apart from the commands, so tests can read it.
 #pragma once
 
-#include "device/Sender_to_lirv.h"
+#include "device/SendToController.h"
 #include "device/Usb_trans.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "file/Tegi.h"
 #include "model/Limits.h"
@@ -365,10 +366,15 @@ std::span<const WindowControl* const> ReadingOrder(int tab) {
 }
 
 const WindowControl* FindControl(std::string_view name) {
-    if (name.empty()) return nullptr;
-    for (const WindowControl& control : Controls)
-        if (control.name == name) return &control;
-    return nullptr;
+    // Indexed once: the form's rules look controls up by name for every value they move.
+    static const std::unordered_map<std::string_view, const WindowControl*> byName = [] {
+        std::unordered_map<std::string_view, const WindowControl*> index;
+        for (const WindowControl& control : Controls)
+            if (!control.name.empty()) index.emplace(control.name, &control);
+        return index;
+    }();
+    const auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 const EntryInstance* FieldEntry(const FieldRef& field) {

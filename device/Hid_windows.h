@@ -2,7 +2,9 @@
 // strings and writes the feature reports, kernel file handles open the devices.
 #pragma once
 
-#include "device/Usb_trans.h"
+#include "device/HidBackend.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>

@@ -1,7 +1,5 @@
 #include "device/Sender_to_lirv.h"
 
-#include "device/Usb_trans.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -396,11 +394,4 @@ SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t&
         }
     }
     return result;
-}
-
-SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg) {
-    HIDLibrary<DataUSB_t>& transport = LirvUsb();
-    const HIDLibrary<DataUSB_t>::Hold hold(transport);
-    return SendConfiguration(
-        scope, [&](const DataUSB_t& m) { return transport.send(m); }, MessageNumber, cfg);
 }

@@ -1,6 +1,7 @@
 // The configuration messages to the controller, one table per message kind, and the send driver.
 #pragma once
 
+#include "device/ConfigMessage.h"
 #include "file/Tegi.h"
 #include "model/Def_global.h"
 
@@ -12,21 +13,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-inline constexpr std::size_t MessageSize = 41;
-inline constexpr std::size_t ItemAreaSize = 36;
-inline constexpr uint8_t MessageKindByte = 1; // byte 3 of every message
-
-// One configuration message as it travels; numbers are little-endian, no padding.
-struct DataUSB_t {
-    uint8_t reserved;  // always 0
-    uint8_t number[2]; // message number, low byte first
-    uint8_t kind;      // always 1
-    uint8_t group;
-    uint8_t items[ItemAreaSize];
-};
-static_assert(sizeof(DataUSB_t) == MessageSize, "the controller takes exactly 41 bytes");
-static_assert(std::is_trivially_copyable_v<DataUSB_t>, "messages are copied byte for byte into reports");
 
 // The run-wide message number: holds 1 at start, so the first message carries 2.
 extern uint16_t MessageNumber;
@@ -171,5 +157,4 @@ using MessageSink = std::function<bool(const DataUSB_t&)>;
 // a refused message does not stop the others.
 SendResult SendConfiguration(SendScope scope, const MessageSink& sink, uint16_t& number = MessageNumber,
                              const DeviceConfig_t& cfg = DeviceConfig);
-// The same through the run's HID transport, as one command: the controller is held open meanwhile.
-SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg = DeviceConfig);
+// The same through the run's HID transport: device/SendToController.h.

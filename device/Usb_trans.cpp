@@ -12,9 +12,15 @@
 #include <hidapi/hidapi.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/hidraw.h>
 #include <linux/netlink.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -59,6 +65,27 @@ bool AboutHid(std::string_view event) {
     }
     return !subsystem;
 }
+
+} // namespace
+
+std::string HidrawNodeRefusal(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {}; // hidapi's own open says why, in its words
+    std::string refusal;
+    struct stat info {};
+    int size = 0;
+    hidraw_devinfo device{};
+    if (::fstat(fd, &info) != 0)
+        refusal = "'" + path + "' cannot be examined: " + std::strerror(errno);
+    else if (!S_ISCHR(info.st_mode))
+        refusal = "'" + path + "' is not a device";
+    else if (::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0 || ::ioctl(fd, HIDIOCGRAWINFO, &device) < 0)
+        refusal = "'" + path + "' is not a HID device: " + std::strerror(errno);
+    ::close(fd);
+    return refusal;
+}
+
+namespace {
 
 class HidapiBackend final : public HidBackend {
 public:
@@ -139,6 +166,12 @@ public:
     }
 
     Handle open(const std::string& path, std::string& error) override {
+        // hidapi 0.13 frees the device and then uses it when a node that opens is not a HID device
+        // (fixed in 0.14): such a node is told apart here and never handed to it.
+        if (std::string refusal = HidrawNodeRefusal(path); !refusal.empty()) {
+            error = std::move(refusal);
+            return nullptr;
+        }
         hid_device* dev = hid_open_path(path.c_str());
         if (!dev) {
             error = WideToUtf8(hid_error(nullptr));
@@ -206,36 +239,6 @@ std::unique_ptr<HidBackend> MakeHidapiBackend() {
     return std::make_unique<HidapiBackend>();
 }
 #endif
-
-std::string WideToUtf8(const wchar_t* text) {
-    std::string out;
-    for (; text && *text; ++text) {
-        auto c = static_cast<char32_t>(*text);
-        // A 16-bit wchar_t (Windows) holds a character beyond U+FFFF as a surrogate pair.
-        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(text[1]) - 0xDC00);
-            ++text;
-        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            c = 0xFFFD; // half a pair, or no character at all
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::string HidStringToCp1251(const std::optional<std::wstring>& text) {
     if (!text) return {};

@@ -1,7 +1,8 @@
 // The HID transport: finds the controller among the attached HID interfaces and writes one message.
 #pragma once
 
-#include "device/Sender_to_lirv.h"
+#include "device/ConfigMessage.h"
+#include "device/HidBackend.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -21,54 +22,18 @@ inline constexpr uint16_t LirvProductId = 0xA077;
 inline constexpr std::string_view LirvDescription = "Pelkramov-I.K. <LIRV> ";
 inline constexpr std::string_view UnknownDeviceDescription = "Unknown device";
 
-struct HidInterfaceInfo {
-    std::string path;
-    uint16_t vendorId = 0;
-    uint16_t productId = 0;
-};
-
-struct HidEnumeration {
-    unsigned interfaces = 0;                // every HID interface present, whatever its ids
-    std::vector<HidInterfaceInfo> matching; // those with the asked ids, in enumeration order
-};
-
-// The platform operations the transport needs; the hidapi one is real, tests script their own.
-class HidBackend {
-public:
-    using Handle = void*; // nullptr: not open
-
-    virtual ~HidBackend() = default;
-    // False when the HID library could not be set up: no device is ever found.
-    virtual bool available() const = 0;
-    // Counts the HID interfaces present now and lists those with the given ids; opens nothing.
-    virtual HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) = 0;
-    // A handle, or nullptr with the system's reason in `error`.
-    virtual Handle open(const std::string& path, std::string& error) = 0;
-    // nullopt when the string cannot be read.
-    virtual std::optional<std::wstring> manufacturerString(Handle handle) = 0;
-    virtual std::optional<std::wstring> productString(Handle handle) = 0;
-    // True when the device took the whole report.
-    virtual bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) = 0;
-    virtual void close(Handle handle) = 0;
-    // Starts noticing HID interfaces that come or go, for the length of one Send command; false when
-    // this backend cannot, and then every scan enumerates.
-    virtual bool watch() { return false; }
-    // Whether the set of HID interfaces may have changed since watch() or the previous call.
-    virtual bool changed() { return true; }
-    virtual void unwatch() {}
-};
-
 // The hidapi (hidraw) backend, on Linux; unavailable when hid_init fails. It lists the interfaces from sysfs,
 // which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
 // It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
 // or events lost, counts as a change.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
+// Why a node that a candidate's listing names is not to be handed to hidapi: it opens, but is not a
+// hidraw device (the kernel's HID descriptor and device queries fail). Empty when it is one, or when
+// it does not open at all, which hidapi's open then reports.
+std::string HidrawNodeRefusal(const std::string& path);
 // The backend of the platform the program runs on: hidapi on Linux, SetupAPI and HID.DLL on Windows.
 std::unique_ptr<HidBackend> MakeSystemHidBackend();
-
-// UTF-8 of a zero-terminated wide text; surrogate pairs of a 16-bit wchar_t make one character.
-std::string WideToUtf8(const wchar_t* text);
 
 // A device string as single-byte cp1251 text; empty when unread or not representable in cp1251.
 std::string HidStringToCp1251(const std::optional<std::wstring>& text);

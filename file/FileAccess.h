@@ -102,19 +102,41 @@ bool PathExists(const FilePath& path);
 
 enum class WriteStatus {
     Written,
+    Exists,       // a new file was asked for and something stands at the name: nothing touched
     CannotCreate, // not allowed to write there, or no file can be made in the folder: nothing touched
     NotRegular,   // something other than a regular file stands there: nothing touched
+    ForeignLink,  // a link that another user made in a shared sticky folder: not followed, nothing touched
     Failed,       // writing or completing failed: a file that stood there is as it was
 };
 
 struct WriteOutcome {
     WriteStatus status = WriteStatus::Written;
     std::string reason; // the system's reason, e.g. "No space left on device"
-    std::string error;  // one line naming the file and the reason
+    std::string error;  // one line naming the file and the reason, when not written
+    // When written: one line about what could not be done after the file was in place, e.g. that its
+    // folder could not be synced. The file is written all the same.
+    std::string note;
 };
 
-// Replaces or creates the file with `bytes`: written whole to a new file in the same folder, synced,
-// then renamed over the old name, and the folder synced. A file replaced keeps its owner, group and
-// mode where the system lets us set them; a new file is readable and writable by its owner only.
-// A link is written through: the file it names is replaced and the link stays.
+// How a finished file takes its name.
+enum class Placement {
+    NewOnly, // never replaces anything: something at the name, however it came there, gives Exists
+    Replace, // replaces a regular file that stands there, or makes a new one
+};
+
+// Writes `bytes` whole to a file that has no name in the folder until it is complete and synced, then
+// gives it the name the way `placement` says, and syncs the folder. No temporary outlives the call,
+// not even when a signal ends the program meanwhile. A new file is readable and writable by its owner
+// only. With Replace, a file replaced keeps its owner, group and mode where the system lets us set
+// them, and a link is written through: the file it names is replaced and the link stays; a link that
+// another user made in a sticky folder that everyone may write is not followed (ForeignLink).
+WriteOutcome StoreFile(const FilePath& path, std::span<const uint8_t> bytes, Placement placement);
+
+// StoreFile with Placement::Replace.
 WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes);
+
+#if !defined(_WIN32)
+// Makes every later write take a named temporary, as on a file system that has no unnamed files, so
+// that tests reach that path on any disk. The program never calls it.
+void UseNamedTemporariesOnly(bool named);
+#endif

@@ -296,7 +296,19 @@ bool PathExists(const FilePath& path) {
     return WideName(path.native(), name) && GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
+namespace {
+
+// Marks an open file to go when its last handle closes, or takes the mark back: a temporary so marked
+// goes with the process, however it ends.
+bool DeleteOnClose(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+} // namespace
+
+WriteOutcome StoreFile(const FilePath& path, std::span<const uint8_t> bytes, Placement placement) {
     const std::string shown = path.display();
     const auto outcome = [&](WriteStatus status, DWORD error) {
         WriteOutcome o;
@@ -305,6 +317,13 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
         o.error = (status == WriteStatus::CannotCreate ? "cannot create " : "cannot write ") + shown + ": " +
                   o.reason;
         if (status == WriteStatus::Failed) o.error += "; nothing written";
+        return o;
+    };
+    const auto exists = [&] {
+        WriteOutcome o;
+        o.status = WriteStatus::Exists;
+        o.reason = "exists";
+        o.error = shown + " exists; nothing written";
         return o;
     };
     const auto notRegular = [&] {
@@ -321,8 +340,10 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
     if (IsDeviceName(target)) return notRegular();
 
     const DWORD attributes = GetFileAttributesW(target.c_str());
-    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    const bool standing = attributes != INVALID_FILE_ATTRIBUTES;
+    // Only spares the work: the move below never replaces what comes meanwhile.
+    if (standing && placement == Placement::NewOnly) return exists();
+    if (!standing && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // NUL, CON and the like have no attributes but open as devices.
         const Handle probe(CreateFileW(target.c_str(), 0,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -331,7 +352,7 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) return outcome(WriteStatus::CannotCreate, error);
     }
-    if (exists) {
+    if (standing) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return notRegular();
         const Handle probe(CreateFileW(target.c_str(), 0,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -354,29 +375,40 @@ WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
                       static_cast<unsigned long>(GetTickCount() ^ GetCurrentProcessId()), attempt);
         temporary =
             (folder == L"." ? std::wstring() : folder) + L"." + BaseOf(target).substr(0, 200) + suffix;
-        // A new file is the owner's only; a replaced one takes the old one's DACL below.
-        fd.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL, 0,
-                             exists || !ownerOnly.get() ? nullptr : &security, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+        // The owner's only from its first byte; a replacing one takes the old one's DACL below.
+        fd.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE | WRITE_DAC | READ_CONTROL | DELETE, 0,
+                             ownerOnly.get() ? &security : nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr));
         if (!fd.valid() && GetLastError() != ERROR_FILE_EXISTS)
             return outcome(WriteStatus::CannotCreate, GetLastError());
     }
     if (!fd.valid()) return outcome(WriteStatus::CannotCreate, GetLastError());
 
+    // Until it is complete it goes with its handle, so that a process ended meanwhile leaves none.
+    const bool marked = DeleteOnClose(fd.get(), true);
     DWORD error = 0;
-    bool ready = (!exists || KeepAccess(target, fd.get(), error)) && WriteAll(fd.get(), bytes, error) &&
-                 (FlushFileBuffers(fd.get()) || ((error = GetLastError()), false)) &&
-                 (fd.close() || ((error = GetLastError()), false));
+    bool ready = (!standing || KeepAccess(target, fd.get(), error)) && WriteAll(fd.get(), bytes, error) &&
+                 (FlushFileBuffers(fd.get()) || ((error = GetLastError()), false));
+    if (!ready) return outcome(WriteStatus::Failed, error); // the handle's close removes it
+    ready = (!marked || DeleteOnClose(fd.get(), false) || ((error = GetLastError()), false)) &&
+            (fd.close() || ((error = GetLastError()), false));
     if (ready) {
-        // One rename, written through: the old file stays whole until the new one takes its name.
-        const DWORD replace = exists ? MOVEFILE_REPLACE_EXISTING : 0;
+        // One rename, written through: the old file stays whole until the new one takes its name,
+        // and without Replace a name taken meanwhile stays as it is.
+        const DWORD replace = placement == Placement::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
         ready = MoveFileExW(temporary.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH) != 0;
         if (!ready) error = GetLastError();
     }
     if (!ready) {
         if (fd.valid()) fd.close();
         DeleteFileW(temporary.c_str());
+        if (placement == Placement::NewOnly && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS))
+            return exists();
         return outcome(WriteStatus::Failed, error);
     }
     return {};
+}
+
+WriteOutcome ReplaceFile(const FilePath& path, std::span<const uint8_t> bytes) {
+    return StoreFile(path, bytes, Placement::Replace);
 }

@@ -18,9 +18,10 @@ struct LocatedRange {
     bool closed = false;
 };
 
-// The entry locator: the first "[" name "]" starting at a .. last, and behind it the first
-// "[/" name "]" starting no later than last, where last = min(a + b, L - 7).
-LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t a, size_t b);
+// The entry locator: the first "[" name "]" starting at rangeStart .. last, and behind it the first
+// "[/" name "]" starting no later than last, where last = min(rangeStart + rangeLength, L - 7).
+LocatedRange LocateEntry(const uint8_t* buffer, size_t L, std::string_view name, size_t rangeStart,
+                         size_t rangeLength);
 
 // The located range of every section and entry of FileLayout(), each exactly as LocateEntry gives it
 // (an entry within its section's range), found by one scan of the buffer.
@@ -32,8 +33,8 @@ struct LocatedFile {
     std::vector<size_t> repeated;
 };
 
-// Linear in L whatever the buffer holds: each byte is looked at once, and each tag costs one lookup
-// unless it moves a section or an entry on.
+// Linear in L whatever the buffer holds: each byte is looked at once (eight at a time for "]"), and
+// each tag costs one lookup of its name unless it moves a section or an entry on.
 LocatedFile LocateAll(const uint8_t* buffer, size_t L, bool repeats = false);
 
 // A file located and the few bytes of it that Parse reads, kept as they passed, so that the file
@@ -52,8 +53,8 @@ struct LoadedFile {
 LoadedFile LocateAndKeep(const uint8_t* buffer, size_t L, bool repeats = false);
 
 // The same fed piece by piece: each piece goes into room() and is located while it is in the cache.
-// What it finds does not depend on where the pieces are split. Holds a few hundred bytes of the
-// file between pieces, whatever its size.
+// What it finds does not depend on where the pieces are split. Holds a few dozen bytes of the file
+// between pieces (a tag and the widest value before it), whatever its size.
 class PieceLocator {
 public:
     static constexpr size_t PieceBytes = size_t{128} << 10;

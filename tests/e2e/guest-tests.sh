@@ -43,10 +43,19 @@ detach lirv
 detach look
 
 # A user without access to the controller's node: the system's reason, and nothing is written.
+# That user runs copies in memory, which it may read wherever the checkout lies and whoever may
+# enter it; the program finds its commands library beside itself.
 NOBODY="setpriv --reuid=65534 --regid=65534 --clear-groups"
+UNPRIVILEGED=$SCRATCH/unprivileged
+mkdir -p "$UNPRIVILEGED"
+cp "$RIG_LIRVCTL" "$(dirname "$RIG_LIRVCTL")/liblirvctl-commands.so" "$CFG" "$UNPRIVILEGED/"
+if [ -n "${RIG_PRESENCE:-}" ]; then cp "$RIG_PRESENCE" "$UNPRIVILEGED/rig_presence"; fi
+chmod 0755 "$SCRATCH" "$UNPRIVILEGED"
+chmod a+rX "$UNPRIVILEGED"/*
+UNPRIVILEGED_LIRVCTL=$UNPRIVILEGED/$(basename "$RIG_LIRVCTL")
 attach lirv 0 "$OUT/locked/lirv" &&
-  run_in "$OUT/locked" 120 $NOBODY $SEND &&
-  run_in "$OUT/locked-devices" 120 $NOBODY "$RIG_LIRVCTL" devices
+  run_in "$OUT/locked" 120 $NOBODY "$UNPRIVILEGED_LIRVCTL" send "$UNPRIVILEGED/$(basename "$CFG")" &&
+  run_in "$OUT/locked-devices" 120 $NOBODY "$UNPRIVILEGED_LIRVCTL" devices
 detach lirv
 
 # The controller refuses the 20th report of the send.
@@ -100,8 +109,7 @@ if [ -n "${RIG_PRESENCE:-}" ]; then
   # Someone without access to the controller's node is told so, with the system's reason.
   locked=$OUT/presence-locked
   mkdir -p "$locked"
-  HOME=$SCRATCH setpriv --reuid=65534 --regid=65534 --clear-groups \
-    "$RIG_PRESENCE" 5 >"$locked/stdout" 2>"$locked/stderr"
+  HOME=$SCRATCH $NOBODY "$UNPRIVILEGED/rig_presence" 5 >"$locked/stdout" 2>"$locked/stderr"
   echo $? >"$locked/status"
   detach lirv
 fi

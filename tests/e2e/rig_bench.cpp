@@ -3,7 +3,7 @@
 //   rig_bench [--figures=FILE] [benchmark flags]
 // FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time), and one
 // "name.counter value" line per counter.
-#include "device/Sender_to_lirv.h"
+#include "device/SendToController.h"
 #include "device/Usb_trans.h"
 #include "model/Def_global.h"
 

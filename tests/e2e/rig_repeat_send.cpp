@@ -2,7 +2,7 @@
 //   rig_repeat_send COUNT TAB     (TAB -1: all tabs)
 // Prints "sends S accepted A messages M fds F1 F2" and the targets of descriptors that were not there
 // after the first send; exits 0 only when every send was accepted and no descriptor stayed open.
-#include "device/Sender_to_lirv.h"
+#include "device/SendToController.h"
 #include "model/Def_global.h"
 
 #include <dirent.h>

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include "app/FormCommands.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/SensorId.h"

@@ -137,7 +137,7 @@ TEST_F(FileCommandTest, SaveWritesTheRecordAndShowsItAgain) {
     EXPECT_EQ(window->Edit14->text(), QStringLiteral("12,3"));
 
     const QByteArray bytes = ReadAll(path);
-    ASSERT_EQ(bytes.size(), 5134);
+    ASSERT_EQ(bytes.size(), static_cast<qsizetype>(ConfigFileSize));
     EXPECT_TRUE(bytes.startsWith("[BTCH]\r"));
     EXPECT_TRUE(bytes.endsWith("[/BMQT]\r\r"));
     EXPECT_NE(bytes.indexOf(QByteArray("[fstk]\x7B\x00[/fstk]\r", 15)), -1);
@@ -235,6 +235,50 @@ TEST_F(FileCommandTest, FolderWithoutWritePermissionGivesOneBeep) {
 #endif
 
 #if !defined(_WIN32)
+// A folder that may be written and entered but not read cannot be synced after the write: the file
+// is written all the same, so the Save succeeds without a beep or a box.
+TEST_F(FileCommandTest, FolderThatCannotBeReadIsSavedInto) {
+    const QString blind = PathOf("blind");
+    ASSERT_TRUE(QDir().mkdir(blind));
+    ASSERT_EQ(::chmod(QFile::encodeName(blind).constData(), 0333), 0);
+    const QString path = blind + QStringLiteral("/new.lcfg");
+    bool saved = false;
+    {
+        const Unprivileged nobody;
+        if (!nobody.Effective()) GTEST_SKIP() << "running as root without the right to drop it";
+        saved = SaveTo(path);
+    }
+    ::chmod(QFile::encodeName(blind).constData(), 0755);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(platform.beeps, 0);
+    EXPECT_TRUE(platform.errors.isEmpty()) << platform.errors.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(path), RecordBytes(DeviceConfig));
+}
+
+// A link that another user planted in a sticky folder everyone may write is not written through,
+// even after a Yes: the file it names stays as it was, and the box says why.
+TEST_F(FileCommandTest, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const QString victim = PathOf("victim.lcfg");
+    WriteAll(victim, "root's own");
+    const QString shared = PathOf("shared");
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString link = shared + QStringLiteral("/planted.lcfg");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 1234, 1234), 0);
+    EXPECT_FALSE(SaveTo(link, true));
+    EXPECT_EQ(platform.questions, QStringList({Question}));
+    EXPECT_EQ(platform.beeps, 1);
+    EXPECT_EQ(
+        platform.errors,
+        QStringList({QStringLiteral("Файл \"%1\" не записан: это ссылка другого пользователя в общей папке")
+                         .arg(link)}));
+    EXPECT_EQ(ReadAll(victim), QByteArray("root's own"));
+}
+#endif
+
+#if !defined(_WIN32)
 TEST_F(FileCommandTest, ReadOnlyFileIsNotReplaced) {
     const QString path = PathOf("readonly.lcfg");
     WriteAll(path, "read only");
@@ -287,7 +331,7 @@ TEST_F(FileCommandTest, NewFileIsPrivateAndAnExistingOneKeepsItsMode) {
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
     ASSERT_TRUE(SaveTo(shared, true));
     EXPECT_EQ(ModeOf(shared), 0640u);
-    EXPECT_EQ(ReadAll(shared).size(), 5134);
+    EXPECT_EQ(ReadAll(shared).size(), static_cast<qsizetype>(ConfigFileSize));
 }
 #endif
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app/File_commands.h"
+#include "device/Sender_to_lirv.h"
 #include "device/Usb_trans.h"
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
@@ -237,13 +238,14 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
         if (round % 2 == 0) {
             platform.saveFileNames = {path};
             platform.answers = {true};
-            const qsizetype errorsBefore = platform.errors.size();
+            const qsizetype explainedBefore = platform.explanations.size();
             whole = SaveCommand(*window);
-            refused = platform.errors.size() > errorsBefore;
+            refused = platform.explanations.size() > explainedBefore &&
+                      platform.explanations.back().endsWith(QStringLiteral("Файл не записан."));
             platform.saveFileNames.clear();
             platform.answers.clear();
             if (whole) {
-                EXPECT_EQ(QFileInfo(path).size(), 5134) << when;
+                EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(ConfigFileSize)) << when;
             }
         } else {
             bench->reports.clear();
@@ -262,10 +264,10 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
             ExpectOrderRules(DeviceConfig, stage, when);
             EXPECT_EQ(platform.errorBeeps, beepsBefore) << when;
         } else if (refused) {
-            // An unselected list stores -1, whose low byte the loader would not take: Save names the
-            // field and writes nothing, and the record indeed would not load back.
-            EXPECT_EQ(platform.errorBeeps, beepsBefore) << when;
-            EXPECT_TRUE(platform.errors.back().contains(QStringLiteral("не прочиталось бы"))) << when;
+            // An unselected list stores -1, whose low byte the loader would not take: Save reports the
+            // control and writes nothing, and the record indeed would not load back.
+            EXPECT_EQ(platform.errorBeeps, beepsBefore + 1) << when;
+            EXPECT_TRUE(platform.explanations.back().contains(QStringLiteral("не прочиталось бы"))) << when;
             DeviceConfig_t loaded;
             std::memcpy(&loaded, &DeviceConfig, sizeof loaded);
             const std::vector<uint8_t> file = Savetofile(DeviceConfig);

@@ -50,4 +50,18 @@ TEST_F(TypedListTest, ReturnAfterTypingAnItemChoosesIt) {
     EXPECT_EQ(cfg.BTCH.coun, 6);
 }
 
+// A typed text names an item whatever the case of its letters, Cyrillic ones too.
+TEST_F(TypedListTest, TypedTextFindsItsItemWithoutCase) {
+    const struct {
+        const char* text;
+        uint32_t psnk;
+    } cases[] = {{"ВКЛ.", 2}, {"Х", 0}, {"вкл+атм.ДАВЛ.", 1}, {"вкл", 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        window->ComboBox33->setEditText(QString::fromUtf8(c.text));
+        DeviceConfig_t cfg = DeviceConfig;
+        EXPECT_EQ(EditToPressure(*window, cfg), nullptr) << c.text;
+        EXPECT_EQ(cfg.BPSK.psnk, c.psnk) << c.text;
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "app/File_commands.h"
+#include "app/FormCommands.h"
 #include "app/Save_check.h"
 #include "convert/Edit_to_data.h"
 #include "convert/From_data_to_edit.h"
@@ -56,15 +57,19 @@ TEST_F(ValueSafety, BracketInATextIsRefusedOnItsEditWithWords) {
         int tab;
         const uint8_t* field; // bytes that must not take the text
         size_t width;
+        const char* tabCaption;
+        const char* label; // the control as the window labels it
     };
     const Case cases[] = {
-        {window->Edit10, "[BOT6]", 0, DeviceConfig.BTCH.nma1, NameWidth}, // would set stage 6's period
-        {window->Edit13, "ab[", 0, DeviceConfig.BTCH.nma4, NameWidth},
-        {window->Edit77, "a[mqpw]zz", 8, nullptr, 0}, // an MQTT login that swaps in another password
-        {window->Edit75, "[/BMQT]", 8, nullptr, 0},   // a server that resets server and port
-        {window->Edit73, "net[", 8, nullptr, 0},
-        {window->Edit74, "[pw", 8, nullptr, 0},
-        {window->Edit78, "x[y", 8, nullptr, 0},
+        {window->Edit10, "[BOT6]", 0, DeviceConfig.BTCH.nma1, NameWidth, "Каналы температуры",
+         "Дополнительное место 1"}, // would set stage 6's period
+        {window->Edit13, "ab[", 0, DeviceConfig.BTCH.nma4, NameWidth, "Каналы температуры",
+         "Дополнительное место 4"},
+        {window->Edit77, "a[mqpw]zz", 8, nullptr, 0, "MQTT", "Логин MQTT"}, // swaps in another password
+        {window->Edit75, "[/BMQT]", 8, nullptr, 0, "MQTT", "Сервер MQTT (брокер)"}, // resets server and port
+        {window->Edit73, "net[", 8, nullptr, 0, "MQTT", "Имя сети WiFi (SSID)"},
+        {window->Edit74, "[pw", 8, nullptr, 0, "MQTT", "Пароль WiFi"},
+        {window->Edit78, "x[y", 8, nullptr, 0, "MQTT", "Пароль MQTT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edit->objectName().toStdString() + " " + c.text);
@@ -84,8 +89,13 @@ TEST_F(ValueSafety, BracketInATextIsRefusedOnItsEditWithWords) {
         EXPECT_EQ(window->PageControl1->currentIndex(), c.tab);
         EXPECT_EQ(window->focusWidget(), c.edit);
         ASSERT_EQ(platform.explanations.size(), explained + 1);
-        EXPECT_EQ(platform.explanations.back(),
-                  c.edit->objectName() + QStringLiteral(": ") + BracketRefusedText);
+        // where the control is, as the window labels it, then why
+        const QString& said = platform.explanations.back();
+        EXPECT_TRUE(said.startsWith(c.edit->objectName() +
+                                    QStringLiteral(": Вкладка «%1», поле «%2». ")
+                                        .arg(QString::fromUtf8(c.tabCaption), QString::fromUtf8(c.label))))
+            << said.toStdString();
+        EXPECT_TRUE(said.endsWith(BracketRefusedText)) << said.toStdString();
         EXPECT_TRUE(BracketRefusedText.contains(QStringLiteral("«[»")));
         EXPECT_FALSE(QFileInfo::exists(path)) << "nothing is written";
         if (c.field) {
@@ -95,16 +105,21 @@ TEST_F(ValueSafety, BracketInATextIsRefusedOnItsEditWithWords) {
     EXPECT_TRUE(platform.saveFilters.isEmpty()) << "the dialog is never shown";
 }
 
-TEST_F(ValueSafety, OtherRefusedTextsSayNothingAndTextsWithoutBracketPass) {
-    window->Edit73->setText(QStringLiteral("Сеть")); // refused for its letters, as before: no words
+TEST_F(ValueSafety, OtherRefusedTextsSayWhyAndTextsWithoutBracketPass) {
+    window->Edit73->setText(QStringLiteral("Сеть")); // refused for its letters
     EXPECT_FALSE(EditToData(*window));
     EXPECT_EQ(window->focusWidget(), window->Edit73);
-    EXPECT_TRUE(platform.explanations.isEmpty());
+    ASSERT_EQ(platform.explanations.size(), 1);
+    EXPECT_EQ(
+        platform.explanations[0],
+        QStringLiteral("Edit73: Вкладка «MQTT», поле «Имя сети WiFi (SSID)». Допустимы только латинские "
+                       "буквы, цифры, пробел и знаки препинания, без русских букв и без знаков «{», «|», "
+                       "«}», «~»."));
 
     window->Edit73->setText(QStringLiteral("net]"));
     window->Edit10->setText(QStringLiteral("Куб]"));
     EXPECT_TRUE(Save());
-    EXPECT_EQ(QFileInfo(path).size(), 5134);
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(ConfigFileSize));
 }
 
 // A sensor identifier whose bytes spell a tag: the edit takes it (its CRC is right), the file would
@@ -133,13 +148,21 @@ TEST_F(ValueSafety, SensorIdentifierSpellingATagIsReportedOnItsEdit) {
     EXPECT_TRUE(platform.errors.isEmpty());
 }
 
-// A field that no control shows as such is named in a message; nothing is written.
-TEST_F(ValueSafety, OtherFieldsThatWouldNotLoadBackAreNamedInAMessage) {
+// A field that would not load back is reported on the control that shows it, in the window's words:
+// no file tag; nothing is written.
+TEST_F(ValueSafety, OtherFieldsThatWouldNotLoadBackAreReportedOnTheirControl) {
     window->ComboBox16->setCurrentIndex(-1); // heno -1: the loader would not take its byte 0xFF
+    window->PageControl1->setCurrentIndex(6);
     EXPECT_FALSE(Save());
-    ASSERT_EQ(platform.errors.size(), 1);
-    EXPECT_TRUE(platform.errors[0].contains(QStringLiteral("BHEA heno"))) << platform.errors[0].toStdString();
-    EXPECT_EQ(platform.errorBeeps, 0);
+    EXPECT_TRUE(platform.errors.isEmpty());
+    EXPECT_EQ(platform.errorBeeps, 1);
+    EXPECT_EQ(window->PageControl1->currentIndex(), 2);
+    EXPECT_EQ(window->focusWidget(), window->ComboBox16);
+    ASSERT_EQ(platform.explanations.size(), 1);
+    EXPECT_EQ(
+        platform.explanations[0],
+        QStringLiteral("ComboBox16: Вкладка «Уставки нагревателя», поле «Помехоподавление». Это значение "
+                       "не прочиталось бы из файла таким, как есть. Файл не записан."));
     EXPECT_FALSE(QFileInfo::exists(path));
 
     // A record built here, with a tag in a name that the window would have refused.
@@ -147,9 +170,14 @@ TEST_F(ValueSafety, OtherFieldsThatWouldNotLoadBackAreNamedInAMessage) {
     cfg.BHEA.heno = 0;
     std::memcpy(cfg.BTCH.nma2, "[BOT6]", NameWidth);
     EXPECT_FALSE(CheckedFileBytes(*window, cfg));
-    ASSERT_EQ(platform.errors.size(), 2);
-    EXPECT_TRUE(platform.errors[1].contains(QStringLiteral("BTCH nma2"))) << platform.errors[1].toStdString();
-    EXPECT_TRUE(platform.errors[1].contains(QStringLiteral("«[BOT6]»"))) << platform.errors[1].toStdString();
+    EXPECT_TRUE(platform.errors.isEmpty());
+    EXPECT_EQ(window->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window->focusWidget(), window->Edit11);
+    ASSERT_EQ(platform.explanations.size(), 2);
+    EXPECT_EQ(
+        platform.explanations[1],
+        QStringLiteral("Edit11: Вкладка «Каналы температуры», поле «Дополнительное место 2». Значение "
+                       "содержит метку «[BOT6]», и файл открылся бы с другими значениями. Файл не записан."));
 }
 
 // A file that already holds such a value opens as it always did: the loader is not changed.

@@ -2,6 +2,7 @@
 
 #include "file/Savetofile.h"
 #include "model/Def_global.h"
+#include "tests/unit/file/WrittenLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,16 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
     file.insert(file.begin(), {'J', 'U', 'N', 'K'});
 
     // The trailerless pump section covers only its header: its CR and body, up to the header of BPSK,
-    // are ignored. BPER moved from 4539 by +4 -16 +1 +16 -7 -46 = -48 bytes, so its CR is at 4497.
-    const std::string bperBody = "bytes 4497..4544 (48) lie outside every section and are ignored";
+    // are ignored. The edits before it move it by +4 -16 +1 +16 -7 -46 = -48 bytes, and BPSK by 9 more,
+    // the trailer of BPER.
+    const size_t bperCr = WrittenPlaceOf("BPER").offset - 48 + 6,
+                 bpsk = WrittenPlaceOf("BPSK").offset - 48 - 9;
+    const std::string bperBody = "bytes " + std::to_string(bperCr) + ".." + std::to_string(bpsk - 1) + " (" +
+                                 std::to_string(bpsk - bperCr) +
+                                 ") lie outside every section and are ignored";
+    // The trailer of BFST, moved by +4 -16 +1: where the entry given again now stands.
+    const WrittenPlace bfst = WrittenPlaceOf("BFST");
+    const size_t again = bfst.offset + bfst.length - 9 + 4 - 16 + 1;
     const std::vector<std::string> expected = {
         "bytes 0..3 (4) lie outside every section and are ignored",
         bperBody,
@@ -103,8 +112,7 @@ TEST(CheckConfigBytes, OneOfEachProblem) {
         "BDIS: section missing",
         "BPER: no trailer, so none of its entries is taken",
         "BPID pdmx: moved 5 -> 6 by the rule of a later entry",
-        // The trailer of BFST stood at 407 + 206 - 9 = 604, moved by +4 -16 +1.
-        "BFST fsp1: given again at byte 593; the first one counts",
+        "BFST fsp1: given again at byte " + std::to_string(again) + "; the first one counts",
     };
     EXPECT_EQ(Check(file), expected);
 }

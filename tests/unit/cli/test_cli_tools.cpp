@@ -24,6 +24,9 @@
 
 namespace {
 
+// What import prints behind the path of the file it wrote.
+const QString WrittenLine = QStringLiteral(": %1 bytes written\n").arg(ConfigFileSize);
+
 class Tools : public testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureCoreApplication(); }
@@ -160,7 +163,7 @@ TEST_F(Tools, ExportThenImportGivesTheSameBytes) {
         const Outcome imported = run({"import", "--force", path("a.json"), path("b.lcfg")});
         EXPECT_EQ(imported.exit, 0) << what << imported.err.toStdString();
         EXPECT_EQ(imported.err, QString()) << what;
-        EXPECT_EQ(imported.out, path("b.lcfg") + ": 5134 bytes written\n");
+        EXPECT_EQ(imported.out, path("b.lcfg") + WrittenLine);
         EXPECT_EQ(read("b.lcfg"), original) << what;
     }
 }
@@ -186,7 +189,7 @@ TEST_F(Tools, ImportReportsChangedFieldsOnStandardError) {
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "lirvctl import: BTCH coun: 9 not taken; 1 used\n"
                      "lirvctl import: BFST fsti: 0 clamped to 1\n");
-    EXPECT_EQ(r.out, path("b.lcfg") + ": 5134 bytes written\n");
+    EXPECT_EQ(r.out, path("b.lcfg") + WrittenLine);
     const DeviceConfig_t loaded = load("b.lcfg");
     EXPECT_EQ(loaded.BFST.fsti, 1);
     EXPECT_EQ(loaded.BFST.fstk, 1400);
@@ -224,7 +227,8 @@ TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     write("a.json", R"({"BFST": {"fsti": 20}})");
     const Outcome refused = run({"import", path("a.json"), path("b.lcfg")});
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_EQ(refused.err, "lirvctl import: " + path("b.lcfg") + " exists; --force replaces it\n");
+    EXPECT_EQ(refused.err,
+              "lirvctl import: " + path("b.lcfg") + " exists; nothing written; --force replaces it\n");
     EXPECT_EQ(load("b.lcfg").BFST.fsti, 10) << "the file is kept";
 
     ASSERT_EQ(run({"import", "--force", path("a.json"), path("b.lcfg")}).exit, 0);

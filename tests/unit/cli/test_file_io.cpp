@@ -219,7 +219,7 @@ TEST_P(WritingCommand, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     EXPECT_EQ(st.st_uid, 1234u);
     EXPECT_EQ(st.st_gid, 5678u);
     EXPECT_EQ(st.st_mode & 07777, 02640u);
-    EXPECT_EQ(ReadBytes(path)->size(), 5134u);
+    EXPECT_EQ(ReadBytes(path)->size(), ConfigFileSize);
 }
 
 // The name is the bytes given, and the report shows a byte that is not UTF-8 as its code.
@@ -227,16 +227,17 @@ TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     const std::string name = "out\xFE.lcfg";
     const Outcome r = RunInProcess(Arguments(folder / name));
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    EXPECT_TRUE(
-        r.out.endsWith(QString::fromStdString(folder.path() + "/out\\xFE.lcfg: 5134 bytes written\n")))
+    EXPECT_TRUE(r.out.endsWith(QString::fromStdString(
+        folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) + " bytes written\n")))
         << r.out.toStdString();
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", name}));
-    EXPECT_EQ(ReadBytes(folder / name)->size(), 5134u);
+    EXPECT_EQ(ReadBytes(folder / name)->size(), ConfigFileSize);
 
     const Outcome refused = RunInProcess(Expand(GetParam(), At(name), At("a.json")).mid(0, 1) +
                                          Expand(GetParam(), At(name), At("a.json")).mid(2));
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(refused.err.endsWith(QString::fromStdString("/out\\xFE.lcfg exists; --force replaces it\n")))
+    EXPECT_TRUE(refused.err.endsWith(
+        QString::fromStdString("/out\\xFE.lcfg exists; nothing written; --force replaces it\n")))
         << refused.err.toStdString();
 }
 
@@ -307,7 +308,8 @@ TEST_F(FileIo, TheProgramPassesArgvBytesThrough) {
     const std::string name = folder / "out\xFE.lcfg";
     const auto created = RunProgram({"new", name});
     ASSERT_TRUE(created);
-    EXPECT_EQ(*created, "0\n" + folder.path() + "/out\\xFE.lcfg: 5134 bytes written\n");
+    EXPECT_EQ(*created, "0\n" + folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) +
+                            " bytes written\n");
     EXPECT_EQ(ReadBytes(name), DefaultsFile());
     EXPECT_FALSE(ReadBytes(folder / "out\xEF\xBF\xBD.lcfg")) << "the name was re-encoded";
 
@@ -376,7 +378,7 @@ TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
 }
 // The program exports a file without Qt; the full program, which "--" sends it to, prints the same bytes.
 TEST_F(FileIo, TheProgramExportsAsTheFullProgramDoes) {
-    std::string random(5134, '\0');
+    std::string random(ConfigFileSize, '\0');
     uint32_t state = 15;
     for (char& c : random)
         c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);

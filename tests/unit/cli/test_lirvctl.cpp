@@ -104,7 +104,7 @@ TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    EXPECT_EQ(bytes.size(), 5134);
+    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(ConfigFileSize));
     EXPECT_EQ(bytes, Bytes(Savetofile(Defaults())));
     EXPECT_TRUE(bytes.startsWith("[BTCH]\r[rom1]\x1E"));
 #if defined(_WIN32)
@@ -133,7 +133,7 @@ TEST_F(Lirvctl, NewRefusesToReplaceWithoutForce) {
     const Outcome forced = run({"new", "--force", file});
     EXPECT_EQ(forced.exit, 0) << forced.err.toStdString();
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll().size(), 5134);
+    EXPECT_EQ(kept.readAll().size(), static_cast<qsizetype>(ConfigFileSize));
 }
 
 TEST_F(Lirvctl, NewReportsAFileThatCannotBeCreated) {

@@ -95,7 +95,7 @@ TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
     // A closing bracket and Cyrillic stay welcome.
     const Outcome fine = import(R"({"BTCH": {"nma1": "Куб]"}, "BMQT": {"mqlw": "net]"}})");
     EXPECT_EQ(fine.exit, 0) << fine.err.toStdString();
-    EXPECT_EQ(QFileInfo(path("out.lcfg")).size(), 5134);
+    EXPECT_EQ(QFileInfo(path("out.lcfg")).size(), static_cast<qint64>(ConfigFileSize));
 }
 
 TEST_F(ValueSafetyCli, ErrorLinesShowControlBytesOfJsonKeysAsCodes) {
@@ -175,8 +175,8 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
         << made.err.toStdString();
 #else
     EXPECT_EQ(made.exit, 0) << made.err.toStdString();
-    EXPECT_EQ(made.out,
-              path(QStringLiteral("\\x1B]0;x\\x07.lcfg")) + QStringLiteral(": 5134 bytes written\n"));
+    EXPECT_EQ(made.out, path(QStringLiteral("\\x1B]0;x\\x07.lcfg")) +
+                            QStringLiteral(": %1 bytes written\n").arg(ConfigFileSize));
 #endif
     const Outcome missing = RunInProcess({"show", path(QStringLiteral("\x1B[2Jgone.lcfg"))});
     EXPECT_NE(missing.exit, 0);

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,5 +194,135 @@ inline bool BecomeNobody() {
     return ::setgroups(1, none) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
            ::setresuid(65534, 65534, 65534) == 0;
 }
+
+// A child process that strace holds at the entry of a system call, so that a test can act while a
+// write stands at that point: create the target meanwhile, or end the writer by a signal. The child
+// waits until strace has taken it, then runs `work` and exits with what it returns. Every call
+// named in `calls` (strace's names, comma-separated) is held `delayMs` milliseconds, at its entry or,
+// with `afterTheCall`, once it has done its work.
+class HeldChild {
+public:
+    template <class Work>
+    HeldChild(const std::string& calls, unsigned delayMs, Work work, bool afterTheCall = false) {
+        int go[2];
+        if (::pipe2(go, O_CLOEXEC) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(go[1]);
+            ::alarm(30); // a hang cannot outlive the test
+            char byte = 0;
+            if (::read(go[0], &byte, 1) != 1) ::_exit(126);
+            // LeakSanitizer cannot run under a tracer: a sanitized program exec'd here would fail at exit.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string options =
+                std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+            ::_exit(work());
+        }
+        ::close(go[0]);
+        if (child_ < 0) {
+            ::close(go[1]);
+            return;
+        }
+        const std::string pid = std::to_string(child_);
+        const std::string inject = "inject=" + calls + (afterTheCall ? ":delay_exit=" : ":delay_enter=") +
+                                   std::to_string(delayMs * 1000);
+        const std::string trace = "trace=" + calls;
+        tracer_ = ::fork();
+        if (tracer_ == 0) {
+            ::execlp("strace", "strace", "-qq", "-o", "/dev/null", "-e", trace.c_str(), "-e", inject.c_str(),
+                     "-p", pid.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const bool traced =
+            WaitFor([&] { return StatusField("TracerPid:") != "0" && !StatusField("TracerPid:").empty(); });
+        const char byte = 1;
+        const bool started = ::write(go[1], &byte, 1) == 1;
+        ::close(go[1]);
+        held_ = traced && started && WaitFor([&] { return InHeldCall(calls); });
+    }
+    ~HeldChild() {
+        if (child_ > 0 && !waited_) {
+            ::kill(child_, SIGKILL);
+            Wait();
+        }
+    }
+    HeldChild(const HeldChild&) = delete;
+    HeldChild& operator=(const HeldChild&) = delete;
+
+    // Whether the child stands at one of the calls now.
+    bool held() const { return held_; }
+    pid_t pid() const { return child_; }
+
+    // The child's wait status, once it and strace have ended.
+    int Wait() {
+        int status = 0;
+        if (child_ > 0 && !waited_) {
+            while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+            }
+            status_ = status;
+            waited_ = true;
+        }
+        if (tracer_ > 0) {
+            while (::waitpid(tracer_, &status, 0) < 0 && errno == EINTR) {
+            }
+            tracer_ = -1;
+        }
+        return status_;
+    }
+
+private:
+    template <class Condition> static bool WaitFor(Condition condition) {
+        for (int i = 0; i < 2000; ++i) {
+            if (condition()) return true;
+            ::usleep(5000);
+        }
+        return false;
+    }
+
+    std::string StatusField(const std::string& name) const {
+        std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind(name, 0) == 0) {
+                std::istringstream value(line.substr(name.size()));
+                std::string v;
+                value >> v;
+                return v;
+            }
+        return {};
+    }
+
+    // /proc/PID/syscall starts with the number of the call the process is in, "running" outside one.
+    bool InHeldCall(const std::string& calls) const {
+        std::ifstream file("/proc/" + std::to_string(child_) + "/syscall");
+        long number = -1;
+        if (!(file >> number)) return false;
+        std::istringstream names(calls);
+        std::string name;
+        while (std::getline(names, name, ','))
+            if (SyscallNumber(name) == number) return true;
+        return false;
+    }
+
+    static long SyscallNumber(const std::string& name) {
+        struct Known {
+            const char* name;
+            long number;
+        };
+        static const Known known[] = {{"fsync", SYS_fsync},       {"rename", SYS_rename},
+                                      {"renameat", SYS_renameat}, {"renameat2", SYS_renameat2},
+                                      {"linkat", SYS_linkat},     {"link", SYS_link}};
+        for (const Known& k : known)
+            if (name == k.name) return k.number;
+        return -2;
+    }
+
+    pid_t child_ = -1;
+    pid_t tracer_ = -1;
+    bool held_ = false;
+    bool waited_ = false;
+    int status_ = 0;
+};
 
 } // namespace filetest

@@ -374,7 +374,7 @@ protected:
     }
 
     TempFolder folder;
-    const std::string bytes = std::string("[BTCH]\r") + std::string(5127, '\x01');
+    const std::string bytes = std::string("[BTCH]\r") + std::string(ConfigFileSize - 7, '\x01');
 };
 
 TEST_F(WritePath, NewFileIsTheOwnersOnlyWhateverTheMask) {

@@ -195,6 +195,19 @@ TEST_F(WindowsFiles, NewFileIsItsOwnersOnlyAndAReplacedOneKeepsWhoMayOpenIt) {
     EXPECT_EQ(Names().size(), 2u) << "no temporary file left";
 }
 
+// Without Replace a name once taken stays as it is, and the write that found it taken leaves nothing.
+TEST_F(WindowsFiles, NewOnlyNeverReplacesAndLeavesNoTemporary) {
+    const FilePath path(At("once.lcfg"));
+    const WriteOutcome first = StoreFile(path, Bytes("first"), Placement::NewOnly);
+    ASSERT_EQ(first.status, WriteStatus::Written) << first.error;
+    EXPECT_EQ(wintest::OthersAllowed(Wide(path.native())), std::vector<std::string>{});
+    const WriteOutcome second = StoreFile(path, Bytes("second"), Placement::NewOnly);
+    EXPECT_EQ(second.status, WriteStatus::Exists);
+    EXPECT_EQ(second.error, path.display() + " exists; nothing written");
+    EXPECT_EQ(*ReadInputFile(path).bytes, Bytes("first"));
+    EXPECT_EQ(Names().size(), 1u) << "no temporary file left";
+}
+
 TEST_F(WindowsFiles, ReadOnlyFileIsNotReplacedButReads) {
     const FilePath path(At("readonly.lcfg"));
     ASSERT_EQ(ReplaceFile(path, Bytes("read only")).status, WriteStatus::Written);

@@ -1,6 +1,5 @@
 #include "file/Loadfromfile.h"
 #include "file/Savetofile.h"
-#include "file/TagFilterHash.h"
 
 #include "LcfgBuilder.h"
 #include "bench/ParseInputs.h"
@@ -68,6 +67,8 @@ struct ReaderCase {
 const ReaderCase ReaderCases[] = {
     {"empty file", {}, [](DeviceConfig_t&) {}},
     {"a file shorter than any tag", B("[BPE"), [](DeviceConfig_t&) {}},
+    {"brackets in the first bytes, where no tag fits before them",
+     B("]]/]]]") + Section("BDIS", Entry("dico", {4})), [](DeviceConfig_t& c) { c.BDIS.dico = 4; }},
     {"clamped up", Section("BFST", Entry("fsti", {0, 0})), [](DeviceConfig_t& c) { c.BFST.fsti = 1; }},
     {"clamped down", Section("BFST", Entry("fsui", U16(500))), [](DeviceConfig_t& c) { c.BFST.fsui = 99; }},
     {"clamped at most", Section("BFST", Entry("fstk", U16(2000))),
@@ -556,7 +557,7 @@ TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
     }
 }
 
-// Long runs and soups of real tags, so that the scan's filters change inside its blocks.
+// Long runs and soups of real tags, so that what the scan waits for changes from one tag to the next.
 TEST(Parse, IndexedAndSearchingParsesAgreeOnTagRuns) {
     auto agree = [](const Bytes& file, const std::string& what) {
         DeviceConfig_t indexed = ProgramStartConfig(), searched = ProgramStartConfig();
@@ -677,8 +678,7 @@ std::vector<std::pair<std::string, Bytes>> HardFiles() {
         {"entries first, sections spanning them",
          sectionsThenEntries + allOpened + sectionsThenEntries + pairs + trailers + pairs},
         {"a written file twice", good + good},
-        // The run's tag counts no more once found, is left out of the listing, and counts again
-        // (given again) once closed.
+        // The run's tag counts no more once found, and counts again (given again) once closed.
         {"a run of one entry's opening, its closing, the run again",
          opening("BPER") + Repeated(opening("prfc"), 300) + closing("prfc") + Repeated(opening("prfc"), 300) +
              closing("BPER")},
@@ -728,46 +728,8 @@ TEST(LocateAll, FindsWhatLocateEntryFinds) {
     }
 }
 
-// What the filter's tables were picked for, over the known names: few check bytes per bucket for
-// either kind, near-miss names (the last byte's lowest bit flipped) kept apart from every known name,
-// and four bytes without a tag end finding none of them. A new name or new tables that break this
-// would make the block search list tags it is meant to leave out.
-TEST(TagFilterHash, KeepsTheKnownNamesApart) {
-    const Layout& layout = FileLayout();
-    std::set<std::string> names;
-    for (const SectionInstance& s : layout.sections)
-        names.emplace(TagText(s.name));
-    for (const EntryInstance& e : layout.entries)
-        names.emplace(TagText(e.tag));
-    const auto hash = [](const std::string& name, char kind) {
-        const FilterHash h = HashForFilter(reinterpret_cast<const uint8_t*>(name.data()), uint8_t(kind));
-        return std::pair<size_t, uint8_t>{h.bucket, h.check};
-    };
-    std::set<std::pair<size_t, uint8_t>> known;
-    for (const char kind : {'[', '/'}) {
-        std::map<size_t, std::set<uint8_t>> checks;
-        for (const std::string& name : names) {
-            known.insert(hash(name, kind));
-            checks[hash(name, kind).first].insert(hash(name, kind).second);
-        }
-        for (const auto& [bucket, in] : checks)
-            EXPECT_LE(in.size(), 5u) << "bucket " << bucket << " kind " << kind;
-    }
-    EXPECT_EQ(known.count({0, 0}), 0u);
-    for (const std::string& name : names)
-        for (const char kind : {'[', '/'}) {
-            std::string nearMiss = name;
-            nearMiss[3] = static_cast<char>(nearMiss[3] ^ 1);
-            if (names.count(nearMiss) == 0) {
-                EXPECT_EQ(known.count(hash(nearMiss, kind)), 0u) << nearMiss << kind;
-            }
-        }
-}
-
-// Long runs of tags that count no more make the block search leave out every tag whose whole name
-// and kind are not looked for; these inputs put tags that count right behind such runs, behind the
-// tag that made them count (in the same listed chunk), and among names that share their bucket and
-// check byte.
+// Long runs of tags that count no more, then tags that count: right behind such runs, behind the tag
+// that made them count, and among unknown names that differ from theirs only in the last bytes.
 TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
     const Layout& layout = FileLayout();
     auto opening = [](std::string_view name) { return B("[") + B(name) + B("]"); };
@@ -777,21 +739,15 @@ TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
         known.emplace_back(TagText(s.name));
     for (const EntryInstance& e : layout.entries)
         known.emplace_back(TagText(e.tag));
-    // Four letters or digits, not a known name, that share bucket and check with name as kind.
+    // A few four-letter names, none of them known, that begin as `name` does, as tags of `kind`.
     auto colliders = [&](std::string_view name, char kind) {
-        const FilterHash want = HashForFilter(reinterpret_cast<const uint8_t*>(name.data()), uint8_t(kind));
         const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789BOTD";
         std::vector<std::string> found;
-        std::string c(4, ' ');
-        for (size_t i = 0; i < alphabet.size() * alphabet.size() * alphabet.size() && found.size() < 3; ++i) {
-            c = {name[0], alphabet[i % alphabet.size()], alphabet[i / alphabet.size() % alphabet.size()],
-                 alphabet[i / alphabet.size() / alphabet.size()]};
-            const FilterHash h = HashForFilter(reinterpret_cast<const uint8_t*>(c.data()), uint8_t(kind));
-            if (h.bucket == want.bucket && h.check == want.check &&
-                std::find(known.begin(), known.end(), c) == known.end())
-                found.push_back(c);
+        for (size_t i = 0; i < alphabet.size() * alphabet.size() && found.size() < 3; ++i) {
+            const std::string c = {name[0], name[1], alphabet[i % alphabet.size()],
+                                   alphabet[i / alphabet.size()]};
+            if (std::find(known.begin(), known.end(), c) == known.end()) found.push_back(c);
         }
-        EXPECT_FALSE(found.empty()) << name;
         Bytes tags;
         for (const std::string& f : found)
             tags = tags + (kind == '[' ? opening(f) : closing(f));
@@ -849,7 +805,7 @@ TEST(LocateAll, LeavesOutNoTagThatCountsAfterRunsOfDeadTags) {
         {"near misses in the last byte's other bits, then trailers",
          parse_inputs::ParseInputBytes(parse_inputs::NearMissOtherBits, 24 << 10) + trailers},
     };
-    // The block search takes 256 bytes at a time; a tag that counts at every offset in them.
+    // A tag that counts at many offsets behind the run.
     for (size_t pad = 0; pad < 260; pad += 7)
         kinds.emplace_back("trailers " + std::to_string(pad) + " bytes behind a run",
                            allOpened + run + Bytes(pad, '.') + trailers);

@@ -1,6 +1,7 @@
 // The read loop both platforms share, driven by a scripted read call: what arrives, in how many
 // blocks, and whether the memory the first block went to is the memory handed back.
 #include "file/ReadUpToCap.h"
+#include "file/Tegi.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,12 @@ TEST_P(ReadLoop, DeliversWhatTheReadsGave) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ReadLoop,
     ::testing::Values(
-        Script{"OneBlock", 5134, {5134}, ReadError::None, 5134, true},
+        Script{"OneBlock",
+               ConfigFileSize,
+               {static_cast<std::ptrdiff_t>(ConfigFileSize)},
+               ReadError::None,
+               ConfigFileSize,
+               true},
         Script{"OneLargeBlock", 3 << 20, {3 << 20}, ReadError::None, 3 << 20, true},
         Script{"AtTheCap",
                MaxInputBytes,

@@ -189,7 +189,7 @@ TEST(Savetofile, AllZeroRecordKeepsTheLayout) {
     DeviceConfig_t cfg;
     std::memset(&cfg, 0, sizeof cfg);
     const Bytes file = Savetofile(cfg);
-    ASSERT_EQ(file.size(), 5134u);
+    ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 29), B("[BTCH]\r[rom1]") + Bytes(8, 0) + B("[/rom1]\r"));
     EXPECT_EQ(Bytes(file.end() - 25, file.end()), (B("[mqpt]") + Bytes{0, 0} + B("[/mqpt]\r[/BMQT]\r\r")));
 }
@@ -202,7 +202,7 @@ TEST(Savetofile, SignedAndNarrowedFields) {
     cfg.BOTx[2].omeo = 0x12345605; // only the low byte goes to the file
     cfg.BDOx[1].dost = 0xABCD0002; // only the low two bytes
     const Bytes file = Savetofile(cfg);
-    ASSERT_EQ(file.size(), 5134u);
+    ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(ValueAt(file, "BHEA", "heof"), (Bytes{0x6A, 0xFF}));
     EXPECT_EQ(ValueAt(file, "BPSK", "psot"), Bytes{0xF7});
     EXPECT_EQ(ValueAt(file, "BPID", "pdso"), Bytes{0x08});
@@ -215,7 +215,7 @@ TEST(Savetofile, ValuesThatLookLikeTagsAreWrittenUnchanged) {
     std::memcpy(cfg.BMQT.mqsr, "[/BMQT]\r[BTCH]\r", 15);
     std::memcpy(cfg.BTCH.nma1, "[dico]", 6);
     const Bytes file = Savetofile(cfg);
-    ASSERT_EQ(file.size(), 5134u);
+    ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(ValueAt(file, "BTCH", "nma1"), B("[dico]"));
     EXPECT_EQ(ValueAt(file, "BMQT", "mqsr"), B("[/BMQT]\r[BTCH]\r") + Bytes(15, 0));
 }

@@ -1,0 +1,10 @@
+#include "device/SendToController.h"
+
+#include "device/Usb_trans.h"
+
+SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg) {
+    HIDLibrary<DataUSB_t>& transport = LirvUsb();
+    const HIDLibrary<DataUSB_t>::Hold hold(transport);
+    return SendConfiguration(
+        scope, [&](const DataUSB_t& m) { return transport.send(m); }, MessageNumber, cfg);
+}
