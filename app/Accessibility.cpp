@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <limits>
 
+#include "convert/FormWidgets.h"
 #include "convert/Window_table.h"
 
 namespace {
@@ -78,10 +81,47 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-// Asked for the most derived class first, so it answers before Qt's own interface of a tool button.
+// A page control whose own tab bar is hidden, since buttons choose its pages: the hidden bar is left
+// out of what assistive technology reads, or every page tab would be there twice.
+class PagesAccessible : public QAccessibleWidget {
+public:
+    explicit PagesAccessible(QTabWidget* pages) : QAccessibleWidget(pages, QAccessible::Client) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = Children();
+        if (index < 0 || index >= children.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) return -1;
+        auto* widget = qobject_cast<QWidget*>(child->object());
+        return widget ? static_cast<int>(Children().indexOf(widget)) : -1;
+    }
+
+private:
+    // The child widgets Qt would list, less the tab bar while it is hidden.
+    QList<QWidget*> Children() const {
+        const auto* pages = static_cast<const QTabWidget*>(widget());
+        QList<QWidget*> children;
+        for (QObject* object : pages->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child == nullptr || child->isWindow()) continue;
+            if (child == pages->tabBar() && child->isHidden()) continue;
+            children << child;
+        }
+        return children;
+    }
+};
+
+// Asked for the most derived class first, so it answers before Qt's own interfaces.
 QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("PageTabButton"))
         if (auto* button = qobject_cast<PageTabButton*>(object)) return new PageTabAccessible(button);
+    if (className == QLatin1String("QTabWidget"))
+        if (auto* pages = qobject_cast<QTabWidget*>(object)) return new PagesAccessible(pages);
     return nullptr;
 }
 
@@ -91,8 +131,7 @@ void NameControlsByCaptions(QWidget& form) {
     // Controls whose caption is a column heading, is shared, or repeats in another group of the tab.
     for (const WindowControl& row : WindowControls()) {
         if (row.accessibleName.empty()) continue;
-        const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
-        if (auto* control = form.findChild<QWidget*>(name))
+        if (QWidget* control = WidgetOf(form, row.name))
             control->setAccessibleName(QString::fromUtf8(row.accessibleName.data(),
                                                          static_cast<qsizetype>(row.accessibleName.size())));
     }
@@ -128,6 +167,14 @@ void NameControlsByCaptions(QWidget& form) {
         caption->hide();
         caption->setBuddy(list);
     }
+}
+
+void ShowTypedCaption(QLabel* label, const QString& text) {
+    label->setTextFormat(Qt::PlainText);
+    QString shown = text;
+    // A buddy's label reads "&&" as one "&" and no shortcut.
+    if (label->buddy() != nullptr) shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    label->setText(shown);
 }
 
 void InstallPageTabAccessibility() {

@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QVariant>
 
+#include "app/Accessibility.h"
 #include "app/FormCommands.h"
+#include "app/Open_document.h"
 #include "convert/DependentRules.h"
 #include "convert/FormWidgets.h"
 
@@ -68,7 +71,13 @@ void StageChosen(QWidget& form) {
     const FormReading outcome = StageSelected(FormValuesOf(form), steppedFrom, droppedFrom,
                                               stages->currentIndex(), DecimalSeparator(), DeviceConfig);
     ShowInForm(form, outcome.corrections);
-    if (!outcome.ok()) ReportRefusal(form, outcome.refusal);
+    if (!outcome.ok()) {
+        ReportRefusal(form, outcome.refusal);
+        return;
+    }
+    // Nothing to show: no stage was picked, or the one already on show.
+    if (outcome.corrections.IsEmpty()) return;
+    if (OpenDocument* document = DocumentOf(form)) document->StageShown();
 }
 
 void EndConditionChanged(QWidget& form) {
@@ -100,7 +109,11 @@ void OutputListEntered(QWidget& form, const char* list) {
 
 void PageShown(QWidget& form, int page) {
     if (page != 1) return; // the stop set-points show the place names
-    ShowInForm(form, StopTabCaptions(FormValuesOf(form)));
+    // As typed: a caption naming its set-point would take an "&" for a shortcut mark.
+    const FormValues captions = StopTabCaptions(FormValuesOf(form));
+    for (const auto& [name, caption] : captions.ByName())
+        if (auto* label = form.findChild<QLabel*>(QString::fromStdString(name)))
+            ShowTypedCaption(label, QString::fromStdString(caption.text));
 }
 
 void VoltmeterChecked(QWidget& form) {

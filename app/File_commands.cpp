@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/FormCommands.h"
+#include "app/Open_document.h"
 #include "app/Platform.h"
 #include "app/Save_check.h"
 #include "convert/DependentRules.h"
@@ -35,6 +36,7 @@ bool SaveCommand(QWidget& form) {
     if (!bytes) return false;
     Platform& platform = CurrentPlatform();
     const QString path = platform.GetSaveFileName(&form, FileFilter, FileSuffix);
+    std::optional<FilePath> written;
     if (!path.isEmpty()) {
         const FilePath target = WindowPath(path);
         // Asked whenever something stands at that name, readable or not; only a Yes replaces, and a
@@ -59,29 +61,50 @@ bool SaveCommand(QWidget& form) {
                                           .arg(QString::fromStdString(target.display()), reason));
             return false;
         }
+        written = target;
     }
     FromDataToEdit(form);
+    if (OpenDocument* document = DocumentOf(form); document && written) document->Took(std::move(written));
     return true;
 }
 
 bool OpenCommand(QWidget& form) {
     const QString path = CurrentPlatform().GetOpenFileName(&form, FileFilter);
-    if (!path.isEmpty()) return OpenFile(form, path);
+    if (!path.isEmpty()) return OpenFile(form, WindowPath(path));
     SetContactLabels(form);
     return true;
 }
 
-bool OpenFile(QWidget& form, const QString& path, QString* reason) {
+QString ReadFailureReason(const FilePath& path, const std::string& error) {
+    const std::string shown = path.display();
+    for (const char* call : {"cannot open ", "cannot read "}) {
+        const std::string prefix = call + shown + ": ";
+        if (error.starts_with(prefix)) return QString::fromStdString(error.substr(prefix.size()));
+    }
+    const std::pair<const char*, const char*> refusals[] = {
+        {" is a folder, not a file", "это папка, а не файл"},
+        {" is not a regular file", "это не обычный файл"},
+        {" is larger than 64 MiB", "файл больше 64 МиБ"},
+    };
+    for (const auto& [english, russian] : refusals)
+        if (error == shown + english) return QString::fromUtf8(russian);
+    return QString::fromStdString(error);
+}
+
+bool OpenFile(QWidget& form, const FilePath& path) {
     // Only a regular file within the size cap: a pipe or a device would be read without end.
-    const ReadOutcome read = ReadInputFile(WindowPath(path));
+    const ReadOutcome read = ReadInputFile(path);
     if (!read.bytes) {
-        if (reason) *reason = QString::fromStdString(read.error);
+        CurrentPlatform().ShowError(
+            &form, QStringLiteral("Файл \"%1\" не открыт: %2")
+                       .arg(QString::fromStdString(path.display()), ReadFailureReason(path, read.error)));
         return false;
     }
     Parse(read.bytes->data(), read.bytes->size(), DeviceConfig);
     ResetStageSelector(form); // Parse began with the defaults, which show stage 1
     FromDataToEdit(form);
     SetContactLabels(form);
+    if (OpenDocument* document = DocumentOf(form)) document->Took(path);
     return true;
 }
 

@@ -16,8 +16,12 @@ bool SaveCommand(QWidget& form);
 bool OpenCommand(QWidget& form);
 
 // Open without the dialog: the file at `path` read and parsed, FromDataToEdit, the contact labels.
-// False when it cannot be opened; nothing changes then, and `reason`, if given, says why.
-bool OpenFile(QWidget& form, const QString& path, QString* reason = nullptr);
+// False when it cannot be opened: a message says why, and the record, the controls and the file the
+// window names stay as they were.
+bool OpenFile(QWidget& form, const FilePath& path);
+
+// The window's words for why a file could not be read, from the read path's one line about it.
+QString ReadFailureReason(const FilePath& path, const std::string& error);
 
 // The captions beside the switch-on and switch-off edits of both outputs, from their output types.
 void SetContactLabels(QWidget& form);

@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSessionManager>
 #include <QStringList>
 #include <QToolButton>
 
@@ -22,6 +24,8 @@
 #include "app/Dependent_controls.h"
 #include "app/Desktop_files.h"
 #include "app/FormCommands.h"
+#include "app/Open_document.h"
+#include "app/Unsaved_changes.h"
 #include "convert/From_data_to_edit.h"
 #include "convert/Window_table.h"
 
@@ -165,7 +169,10 @@ QPixmap FailurePicture() {
 
 } // namespace
 
-TImageList::TImageList() : pictures_{SuccessPicture(), FailurePicture()} {}
+const QPixmap& TImageList::operator[](int index) const {
+    if (pictures_[0].isNull()) pictures_ = {SuccessPicture(), FailurePicture()};
+    return pictures_.at(static_cast<size_t>(index));
+}
 
 void NotifyingComboBox::showPopup() {
     emit dropDown();
@@ -226,6 +233,7 @@ TForm1::TForm1(QWidget* parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
 
+    Document = new OpenDocument(*this);
     Wire();
     // A .lcfg file dropped onto the window opens as Open would open it.
     setAcceptDrops(true);
@@ -276,11 +284,27 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(QStringLiteral("ЛИРВ конфигуратор 1.08"));
+    setWindowTitle(ProgramTitle);
     PageControl1->setCurrentIndex(0);
     SetDefaults();
     ResetStageSelector();
     FromDataToEdit(*this);
+    Document->Took(std::nullopt);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    RunHandler([&] { mayClose = MayDropChanges(*this); });
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::Handle(const std::function<void()>& handler) {
+    RunHandler(handler);
+    // Handlers fill controls without their signals and may move the record.
+    Document->Refresh();
 }
 
 namespace {
@@ -356,7 +380,9 @@ QWidget* MakeControl(QWidget* parent, const WindowControl& row, const WindowCont
 } // namespace
 
 template <class Widget> void TForm1::Take(Widget*& member, const char* name) {
-    member = findChild<Widget*>(QString::fromLatin1(name));
+    // Just made from its row: taken from there, not searched for among some 300 children by name.
+    const WindowControl* row = FindControl(name);
+    member = row ? qobject_cast<Widget*>(ControlOf(*row)) : nullptr;
 }
 
 QWidget* TForm1::ControlOf(const WindowControl& row) const {
@@ -619,7 +645,7 @@ void TForm1::BuildTabBar() {
 void TForm1::SetTabOrder() {
     QList<QWidget*> order;
     for (const WindowControl* row : TabWalk())
-        order << findChild<QWidget*>(Text(row->name));
+        order << ControlOf(*row);
     // The side panel last, from every page.
     order << Button3 << Button4 << Button5 << RadioButton1 << RadioButton2;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -629,7 +655,7 @@ void TForm1::SetTabOrder() {
 void TForm1::Wire() {
     auto onClick = [this](QAbstractButton* button, void (TForm1::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+                [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
     };
     onClick(Button3, &TForm1::Button3Click);
     onClick(Button4, &TForm1::Button4Click);
@@ -648,7 +674,7 @@ void TForm1::Wire() {
 
     auto onChange = [this](QComboBox* list, void (TForm1::*handler)()) {
         connect(list, &QComboBox::activated, this,
-                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+                [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
     };
     onChange(ComboBox19, &TForm1::ComboBox19Change);
     onChange(ComboBox23, &TForm1::ComboBox23Change);
@@ -657,11 +683,11 @@ void TForm1::Wire() {
     onChange(ComboBox35, &TForm1::ComboBox35Change);
     for (QComboBox* list : {ComboBox27, ComboBox37, ComboBox38})
         connect(list, &QComboBox::activated, this,
-                [this, list] { RunHandler([this, list] { ComboBox27Change(list); }); });
+                [this, list] { Handle([this, list] { ComboBox27Change(list); }); });
 
     auto* stageList = static_cast<NotifyingComboBox*>(ComboBox19);
     connect(stageList, &NotifyingComboBox::dropDown, this,
-            [this] { RunHandler([this] { ComboBox19DropDown(); }); });
+            [this] { Handle([this] { ComboBox19DropDown(); }); });
     WatchStageSteps(*this);
     connect(static_cast<NotifyingComboBox*>(ComboBox26), &NotifyingComboBox::mouseEnter, this,
             [this] { RunHandler([this] { ComboBox26MouseEnter(); }); });
@@ -673,6 +699,18 @@ void TForm1::Wire() {
         if (QAbstractButton* button = tabButtons_->button(index)) button->setChecked(true);
     });
     connect(tabButtons_, &QButtonGroup::idClicked, this, &TForm1::SelectPageByUser);
+
+#if QT_CONFIG(sessionmanager)
+    // Logging out: the changes are asked about where the session manager lets the window ask.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!Document->Changed()) return;
+        const bool mayAsk = manager.allowsInteraction();
+        bool mayEnd = true;
+        RunHandler([&] { mayEnd = MayEndSession(*this, mayAsk); });
+        if (mayAsk) manager.release();
+        if (!mayEnd) manager.cancel();
+    });
+#endif
 }
 
 void TForm1::SelectPageByUser(int index) {

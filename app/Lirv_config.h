@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "model/Def_global.h"
 
 class ControllerPresence;
+class OpenDocument;
 class QButtonGroup;
 class QFrame;
 struct WindowControl;
@@ -26,12 +28,12 @@ struct WindowControl;
 // The two status pictures of a send: index 0 success, index 1 failure.
 class TImageList {
 public:
-    TImageList();
-    const QPixmap& operator[](int index) const { return pictures_.at(static_cast<size_t>(index)); }
+    const QPixmap& operator[](int index) const;
     int Count() const { return static_cast<int>(pictures_.size()); }
 
 private:
-    std::array<QPixmap, 2> pictures_;
+    // Drawn when first asked for, at the first send: the window's start shows neither.
+    mutable std::array<QPixmap, 2> pictures_;
 };
 
 // A list that reports when its drop-down is about to open and when the pointer enters it.
@@ -174,6 +176,9 @@ public:
     TImageList ImageList1;
     QTimer* Timer1;
 
+    // The file on show and whether the controls still hold what it held; the title says both.
+    OpenDocument* Document = nullptr;
+
     // The widget a row of the window table made; nullptr for an unnamed caption.
     QWidget* ControlOf(const WindowControl& row) const;
 
@@ -182,6 +187,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks before changes not saved would be lost with the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SelectPageByUser(int index);
@@ -192,6 +199,8 @@ private:
     void BuildTabBar();
     void SetTabOrder();
     void Wire();
+    // Runs a handler of a user's action; the title then says whether anything changed.
+    void Handle(const std::function<void()>& handler);
 
     QButtonGroup* tabButtons_ = nullptr;
     std::vector<QWidget*> tableControls_; // by row of the window table

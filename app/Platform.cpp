@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -16,6 +18,16 @@ namespace {
 // Message boxes carry the window's caption, as the window's own boxes do.
 QString BoxTitle(QWidget* parent) {
     return parent ? parent->window()->windowTitle() : QApplication::applicationName();
+}
+
+// A file name or a typed text in a box shows as the characters it holds, never as markup.
+QMessageBox::StandardButton RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton preferred) {
+    QMessageBox box(icon, BoxTitle(parent), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(preferred);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 // Long enough to read two lines twice.
@@ -41,8 +53,28 @@ public:
 #endif
 
     bool AskYesNoWarning(QWidget* parent, const QString& text) override {
-        return QMessageBox::warning(parent, BoxTitle(parent), text, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No) == QMessageBox::Yes;
+        return RunBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& text) override {
+        QMessageBox box(QMessageBox::Warning, BoxTitle(parent), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setTextFormat(Qt::PlainText);
+        // The window's own words, whatever language Qt's buttons would speak.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChangesAnswer::Save;
+        case QMessageBox::Discard:
+            return SaveChangesAnswer::Discard;
+        default:
+            return SaveChangesAnswer::Cancel;
+        }
     }
 
     QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override {
@@ -53,6 +85,9 @@ public:
         dialog.setDefaultSuffix(QtDefaultSuffix(defaultSuffix));
         // The command asks its own question before replacing a file; a second one here would be one too many.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // Starts at the file on show, so that saving it again is one keystroke.
+        if (parent && !parent->window()->windowFilePath().isEmpty())
+            dialog.selectFile(parent->window()->windowFilePath());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().constFirst();
     }
@@ -62,12 +97,14 @@ public:
     }
 
     void ShowError(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, BoxTitle(parent), text);
+        RunBox(parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
     }
 
     void ExplainControl(QWidget* control, const QString& text) override {
         // Under the control, where the eye goes after the focus moved there; a key or a click hides it.
-        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), text, control, QRect(),
+        // A tool tip would take what looks like markup as markup; the words may quote a typed text.
+        const QString plain = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height())), plain, control, QRect(),
                            ExplanationMilliseconds);
     }
 };

@@ -5,12 +5,17 @@
 
 class QWidget;
 
+// The three answers to the question before changes not saved would be lost.
+enum class SaveChangesAnswer { Save, Discard, Cancel };
+
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual void ErrorBeep() = 0; // MessageBeep(0x10): a bad value in the window
     virtual void Beep() = 0;      // the plain beep: a file that cannot be created
     virtual bool AskYesNoWarning(QWidget* parent, const QString& text) = 0; // true = Yes
+    // "Сохранить" / "Не сохранять" / "Отмена"; closing the box is Cancel.
+    virtual SaveChangesAnswer AskSaveChanges(QWidget* parent, const QString& text) = 0;
     // filter as the dialogs take it, "Name|*.ext|Name|*.*" pairs or Qt's "Name (*.ext);;..." form;
     // defaultSuffix "*.lcfg", ".lcfg" or "lcfg".
     virtual QString GetSaveFileName(QWidget* parent, const QString& filter,

@@ -1,11 +1,16 @@
 #include "app/File_commands.h"
 #include "app/FormCommands.h"
 #include "app/Lirv_config.h"
+#include "app/Unsaved_changes.h"
 #include "convert/From_data_to_edit.h"
 #include "device/SendToController.h"
 
 void TForm1::Button3Click() {
-    OpenCommand(*this);
+    // Asked before the dialog; changes kept are as good as a cancelled dialog.
+    if (MayDropChanges(*this))
+        OpenCommand(*this);
+    else
+        SetContactLabels(*this);
 }
 
 void TForm1::Button4Click() {

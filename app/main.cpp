@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "app/Desktop_files.h"
+#include "app/File_commands.h"
 #include "app/Lirv_config.h"
 #include "device/Usb_trans.h"
 
@@ -59,13 +60,21 @@ int main(int argc, char** argv) {
     // Qt's own texts (Yes and No, the file dialogs) in the user's language, as the window's are Russian.
     QTranslator qtTexts;
     if (LoadQtTranslation(qtTexts, QLocale())) QCoreApplication::installTranslator(&qtTexts);
-    const QStringList files = FilesToOpen(app);
+    [[maybe_unused]] const QStringList files = FilesToOpen(app);
+#if defined(_WIN32)
+    const FilePath startFile = files.isEmpty() ? FilePath() : WindowPath(files.constFirst());
+#else
+    // The name as the bytes given, as lirvctl takes it: decoded as text, a byte that is not UTF-8
+    // would become another name. The parser above has already refused a wrong call.
+    const std::vector<std::string> names = NamesOnCommandLine(argc, argv);
+    const FilePath startFile = names.empty() ? FilePath() : FilePath(names.front());
+#endif
     // Ties the window to its desktop entry and icon, also where the window class is not used (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lirv.Configurator"));
     try {
         Form1 = new TForm1;
         Form1->show();
-        if (!files.isEmpty()) OpenFileFromDesktop(*Form1, files.constFirst());
+        if (!startFile.empty()) OpenFileFromDesktop(*Form1, startFile);
         app.exec();
     } catch (...) {
         ShowCurrentException();

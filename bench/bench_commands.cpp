@@ -1,6 +1,9 @@
 // lirvctl export and check of 64 MiB files, each run as its own process beside `cat` of the same file
 // (and check beside export), all timed in each iteration: x_cat and x_export are the command's total
-// over the floor's.
+// over the floor's. Then every command on the everyday 5134-byte file: the readers beside `cat` of
+// it, the writers beside `dd conv=fsync` of the same bytes (x_dd).
+#include "cli/RecordJson.h"
+#include "device/Sender_to_lirv.h"
 #include "file/Savetofile.h"
 #include "file/Tegi.h"
 
@@ -158,6 +161,110 @@ LIRV_COMMAND(check, SectionCycle);
 LIRV_COMMAND(check, EntriesFirst);
 LIRV_COMMAND(check, EntriesLast);
 
+// The everyday inputs: the 5134-byte file of the defaults, its export, and a whole send as hex.
+struct SmallFiles {
+    std::string lcfg, json, hex, out, floorOut;
+};
+
+std::string TempName(const std::string& what) {
+    return std::filesystem::temp_directory_path() /
+           ("bench-commands-" + std::to_string(getpid()) + "-" + what);
+}
+
+const SmallFiles& Small() {
+    static const SmallFiles files = [] {
+        SmallFiles f{TempName("small.lcfg"), TempName("small.json"), TempName("send.txt"),
+                     TempName("out.lcfg"), TempName("dd.lcfg")};
+        DeviceConfig_t cfg = ProgramStartConfig();
+        SetDefaults(cfg);
+        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        std::ofstream(f.lcfg, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(f.json, std::ios::binary) << RecordToJson(cfg, true);
+        std::string hex;
+        uint16_t number = 1;
+        SendConfiguration(
+            SendScope{},
+            [&hex](const DataUSB_t& message) {
+                const auto* b = reinterpret_cast<const uint8_t*>(&message);
+                for (size_t i = 0; i < MessageSize; ++i) {
+                    static constexpr char Digits[] = "0123456789abcdef";
+                    hex += Digits[b[i] >> 4];
+                    hex += Digits[b[i] & 15];
+                }
+                hex += '\n';
+                return true;
+            },
+            number, cfg);
+        std::ofstream(f.hex, std::ios::binary) << hex;
+        return f;
+    }();
+    return files;
+}
+
+// "F", "J", "H" and "O" in a command line stand for the small files and the file to write.
+std::vector<std::string> Expand(std::vector<std::string> words) {
+    const SmallFiles& f = Small();
+    for (std::string& w : words)
+        w = w == "F" ? f.lcfg : w == "J" ? f.json : w == "H" ? f.hex : w == "O" ? f.out : w;
+    return words;
+}
+
+// A command that reads one small input, beside `cat` of the configuration file: x_cat is the
+// command's total over the floor's.
+void SmallReader(benchmark::State& state, std::vector<std::string> words) {
+    words = Expand(std::move(words));
+    words.insert(words.begin(), Lirvctl());
+    double floor = 0, took = 0;
+    for (auto _ : state) {
+        const double c = Run({"cat", Small().lcfg});
+        const double t = Run(words);
+        if (c < 0 || t < 0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        floor += c, took += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["x_cat"] = benchmark::Counter(floor > 0 ? took / floor : 0);
+}
+
+// A command that writes a configuration file, beside dd writing the same bytes and syncing them.
+void SmallWriter(benchmark::State& state, std::vector<std::string> words) {
+    words = Expand(std::move(words));
+    words.insert(words.begin(), Lirvctl());
+    const std::vector<std::string> dd{"dd",    "if=" + Small().lcfg, "of=" + Small().floorOut,
+                                      "bs=8k", "conv=fsync",         "status=none"};
+    double floor = 0, took = 0;
+    for (auto _ : state) {
+        const double d = Run(dd);
+        const double t = Run(words);
+        if (d < 0 || t < 0) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        floor += d, took += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["x_dd"] = benchmark::Counter(floor > 0 ? took / floor : 0);
+}
+
+#define LIRV_SMALL(kind, name, ...)                                                                          \
+    BENCHMARK_CAPTURE(kind, name, std::vector<std::string>{__VA_ARGS__})                                     \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->MinTime(1.0)
+
+LIRV_SMALL(SmallReader, export, "export", "F");
+LIRV_SMALL(SmallReader, export_with_secrets, "export", "--with-secrets", "F");
+LIRV_SMALL(SmallReader, show, "show", "F");
+LIRV_SMALL(SmallReader, check, "check", "F");
+LIRV_SMALL(SmallReader, diff, "diff", "F", "F");
+LIRV_SMALL(SmallReader, decode, "decode", "H");
+LIRV_SMALL(SmallReader, help, "--help");
+LIRV_SMALL(SmallWriter, new, "new", "--force", "O");
+LIRV_SMALL(SmallWriter, import, "import", "--force", "J", "O");
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +272,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const char* small : {"small.lcfg", "small.json", "send.txt", "out.lcfg", "dd.lcfg"}) {
+        std::error_code ec;
+        std::filesystem::remove(TempName(small), ec);
+    }
     for (int i = 0; i < InputKinds; ++i) {
         std::error_code ec;
         std::filesystem::remove(

@@ -8,6 +8,7 @@
 #include "app/File_commands.h"
 #include "app/FormCommands.h"
 #include "app/Lirv_config.h"
+#include "app/Open_document.h"
 #include "app/Platform.h"
 #include "convert/Edit_to_data.h"
 #include "convert/FormReader.h"
@@ -25,6 +26,7 @@ public:
     void ErrorBeep() override {}
     void Beep() override {}
     bool AskYesNoWarning(QWidget*, const QString&) override { return true; }
+    SaveChangesAnswer AskSaveChanges(QWidget*, const QString&) override { return SaveChangesAnswer::Discard; }
     QString GetSaveFileName(QWidget*, const QString&, const QString&) override { return path; }
     QString GetOpenFileName(QWidget*, const QString&) override { return path; }
     void ShowError(QWidget*, const QString&) override {}
@@ -92,6 +94,15 @@ void BM_OpenCommand(benchmark::State& state) {
         benchmark::DoNotOptimize(OpenCommand(form));
 }
 BENCHMARK(BM_OpenCommand);
+
+// Paid on every keystroke and list choice: the controls compared with what the file held.
+void BM_ChangeCheck(benchmark::State& state) {
+    TForm1 form;
+    form.Edit14->setText(QStringLiteral("1,0"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form.Document->Changed());
+}
+BENCHMARK(BM_ChangeCheck);
 
 } // namespace
 

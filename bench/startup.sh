@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up of the window against the floor (a bare Qt Widgets window): wall time from process start
-# until the first paint, and peak memory. Usage: bench/startup.sh [build dir] [runs]
+# Start-up of the window against the floor, a plain Qt Widgets window with the same widgets: wall time
+# from process start until the first paint, and peak memory. The two run in turn, floor then window,
+# so a drift of the machine's speed falls on both; the ratio is the median of the pairs' ratios.
+# A bare empty window is measured too, for what Qt itself costs. Usage: bench/startup.sh [build dir] [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -8,34 +10,44 @@ runs=${2:-30}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake --build "$build" --target startup_floor startup_window >/dev/null
 
-# Prints the median wall time in us and the median peak resident set in KiB over $runs runs.
-measure() {
-    local times=() rss=() i start end report
-    report=$(mktemp)
-    "$@" >/dev/null 2>&1 || true # warm the file cache
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        /usr/bin/time -f '%M' -o "$report" "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        times+=("$(( (end - start) / 1000 ))")
-        rss+=("$(tail -1 "$report")")
-    done
-    rm -f "$report"
-    local t m
-    t=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    m=$(printf '%s\n' "${rss[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    echo "$t $m"
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+
+# One run: "<wall us> <peak KiB>".
+run() {
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$report" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo "$(((end - start) / 1000)) $(tail -1 "$report")"
 }
 
-read -r floor_us floor_kb < <(measure "$build/bench/startup_floor")
-read -r text_us text_kb < <(measure "$build/bench/startup_floor" text)
-read -r window_us window_kb < <(measure "$build/bench/startup_window")
-awk -v fu="$floor_us" -v fk="$floor_kb" -v tu="$text_us" -v tk="$text_kb" -v wu="$window_us" -v wk="$window_kb" \
-    -v n="$runs" 'BEGIN {
-    printf "runs: %d (median), platform: %s\n", n, ENVIRON["QT_QPA_PLATFORM"]
-    printf "floor             %8.1f ms %8d KiB\n", fu / 1000, fk
-    printf "floor with text   %8.1f ms %8d KiB\n", tu / 1000, tk
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+floor=("$build/bench/startup_floor")
+window=("$build/bench/startup_window")
+bare=("$build/bench/startup_floor" bare)
+# Warm the file cache.
+for program in floor window bare; do
+    declare -n command=$program
+    "${command[@]}" >/dev/null 2>&1 || true
+done
+
+rows=()
+for ((i = 0; i < runs; i++)); do
+    read -r bu bk < <(run "${bare[@]}")
+    read -r fu fk < <(run "${floor[@]}")
+    read -r wu wk < <(run "${window[@]}")
+    rows+=("$bu $bk $fu $fk $wu $wk")
+done
+column() { printf '%s\n' "${rows[@]}" | awk -v c="$1" '{print $c}' | median; }
+ratio() { printf '%s\n' "${rows[@]}" | awk -v a="$1" -v b="$2" '{printf "%.4f\n", $a / $b}' | median; }
+
+awk -v n="$runs" -v bu="$(column 1)" -v bk="$(column 2)" -v fu="$(column 3)" -v fk="$(column 4)" \
+    -v wu="$(column 5)" -v wk="$(column 6)" -v rt="$(ratio 5 3)" -v rm="$(ratio 6 4)" 'BEGIN {
+    printf "runs: %d in turn (median), platform: %s\n", n, ENVIRON["QT_QPA_PLATFORM"]
+    printf "bare window       %8.1f ms %8d KiB\n", bu / 1000, bk
+    printf "floor             %8.1f ms %8d KiB   (plain Qt, the same widgets)\n", fu / 1000, fk
     printf "window            %8.1f ms %8d KiB\n", wu / 1000, wk
-    printf "window / floor    %8.2f x  %8.2f x   (goal: at most 1.30 x and 1.20 x)\n", wu / fu, wk / fk
-    printf "window / text     %8.2f x  %8.2f x\n", wu / tu, wk / tk
+    printf "window / floor    %8.2f x  %8.2f x   (goal: at most 1.00 x in time)\n", rt, rm
 }'

@@ -1,20 +1,22 @@
 // The commands of lirvctl: each one small unit that runs in-process and writes to given streams.
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
+#include "cli/TextOutput.h"
 
 #include <span>
+#include <string>
+#include <vector>
 
 // Where a command writes: normal output and one-line error messages.
 struct CommandIo {
-    QTextStream& out;
-    QTextStream& err;
+    TextOutput& out;
+    TextOutput& err;
 };
 
-// A command gets its own name first ("lirvctl new") and then its arguments; it returns the exit code.
-using CommandRun = int (*)(const QStringList& arguments, CommandIo& io);
+// A command's words: its own name first ("lirvctl new"), then its arguments as the system gave
+// them (bytes; on Windows UTF-8). It returns the exit code.
+using CommandArguments = std::vector<std::string>;
+using CommandRun = int (*)(const CommandArguments& arguments, CommandIo& io);
 
 struct CommandDef {
     const char* name;
@@ -25,8 +27,10 @@ struct CommandDef {
 // Every command; adding one is its own file and one line in this table (Commands.cpp).
 std::span<const CommandDef> Commands();
 
-// The whole program: `arguments` as QCoreApplication::arguments() gives them.
-int RunLirvctl(const QStringList& arguments, CommandIo& io);
+// The whole program: `arguments` are the words after the program's name. Standard output is
+// flushed at the end; a write that failed there or before makes the exit code 1 with a message on
+// the error stream, unless the reader closed the pipe, which ends quietly.
+int RunLirvctl(const std::vector<std::string>& arguments, CommandIo& io);
 
 // Exit codes.
 inline constexpr int ExitOk = 0;

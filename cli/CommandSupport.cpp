@@ -2,170 +2,218 @@
 
 #include "file/LoadFile.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-CommandParser::CommandParser(const QString& command, const QString& description,
-                             std::initializer_list<std::pair<QString, QString>> positionals)
-    : command_(command), required_(static_cast<int>(positionals.size())) {
-    parser_.setApplicationDescription(description);
-    // Our own help option: QCommandLineParser's would also offer --help-all, which parse() does not handle.
-    parser_.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                         QStringLiteral("Shows this help.")));
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <langinfo.h>
+#include <locale.h>
+#endif
+
+CommandParser::CommandParser(std::string command, std::string description,
+                             std::initializer_list<std::pair<std::string, std::string>> positionals)
+    : command_(std::move(command)), parser_(std::move(description)),
+      required_(static_cast<int>(positionals.size())) {
+    help_ = parser_.addOption({{"h", "help"}, "Shows this help.", {}});
     for (const auto& [name, text] : positionals)
-        parser_.addPositionalArgument(name, text);
+        parser_.addPositional(name, text);
 }
 
-void CommandParser::addOptionalPositional(const QString& name, const QString& description,
-                                          const QString& syntax) {
-    parser_.addPositionalArgument(name, description, syntax);
+void CommandParser::addOptionalPositional(std::string name, std::string description, std::string syntax) {
+    parser_.addPositional(std::move(name), std::move(description), std::move(syntax));
     ++optional_;
 }
 
-std::optional<int> CommandParser::parse(const QStringList& arguments, CommandIo& io) {
-    if (!parser_.parse(arguments)) {
+std::optional<int> CommandParser::parse(const CommandArguments& arguments, CommandIo& io) {
+    // The first word is the command's own name.
+    if (!parser_.parse(std::vector<std::string>(arguments.begin() + 1, arguments.end()))) {
         ReportError(io, command_, parser_.errorText());
         return ExitUsage;
     }
-    if (parser_.isSet(QStringLiteral("help"))) {
-        // The parser names the program only, as its path or a placeholder; people call "lirvctl <command>".
-        // Every command has --help, so the usage line always goes on with " [options]".
-        QString help = parser_.helpText();
-        const qsizetype end = help.indexOf(u'\n');
-        const qsizetype rest = help.left(end).indexOf(QLatin1String(" [options]"));
-        help = QStringLiteral("Usage: lirvctl ") + command_ +
-               (rest < 0 ? QString() : help.mid(rest, end - rest)) + help.mid(end);
-        io.out << help;
+    if (parser_.isSet(help_)) {
+        io.out << parser_.helpText("lirvctl " + command_);
         io.out.flush();
         return ExitOk;
     }
-    const int given = static_cast<int>(parser_.positionalArguments().size());
+    const int given = static_cast<int>(parser_.positionals().size());
     if (given < required_ || given > required_ + optional_) {
         ReportError(io, command_,
                     given < required_
-                        ? QStringLiteral("missing argument; see lirvctl %1 --help").arg(command_)
-                        : QStringLiteral("unexpected argument \"%1\"")
-                              .arg(parser_.positionalArguments().value(required_ + optional_)));
+                        ? "missing argument; see lirvctl " + command_ + " --help"
+                        : "unexpected argument \"" +
+                              parser_.positionals()[static_cast<size_t>(required_ + optional_)] + "\"");
         return ExitUsage;
     }
     return std::nullopt;
 }
 
-void ReportError(CommandIo& io, const QString& command, const QString& message) {
+void ReportError(CommandIo& io, const std::string& command, const std::string& message) {
     io.err << "lirvctl " << command << ": " << Printable(message) << "\n";
     io.err.flush();
 }
 
-QString ArgumentFromBytes(const char* bytes) {
-    const std::string_view text(bytes);
-    QString argument;
-    argument.reserve(static_cast<qsizetype>(text.size()));
-    for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8SequenceLength(text, i);
-        if (length == 0) {
-            argument += QChar(static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(text[i])));
-            ++i;
-            continue;
-        }
-        argument += QString::fromUtf8(text.data() + i, static_cast<qsizetype>(length));
-        i += length;
-    }
-    return argument;
-}
-
-FilePath PathArgument(const QString& argument) {
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(argument.size()));
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        const char16_t unit = argument.at(i).unicode();
-        if (unit >= 0xDC80 && unit <= 0xDCFF) {
-            bytes += static_cast<char>(unit - 0xDC00);
-            continue;
-        }
-        // A pair of surrogates is one character; anything else is one UTF-16 unit.
-        const qsizetype length = QChar::isHighSurrogate(unit) && i + 1 < argument.size() &&
-                                         QChar::isLowSurrogate(argument.at(i + 1).unicode())
-                                     ? 2
-                                     : 1;
-        bytes += argument.mid(i, length).toStdString();
-        i += length - 1;
-    }
-    return FilePath(std::move(bytes));
-}
-
-QString Shown(const FilePath& path) {
-    return QString::fromStdString(path.display());
-}
-
-QString Printable(const QString& text) {
-    // Back to the bytes first, so that a byte of a file name that is not UTF-8 shows as that byte.
-    return QString::fromStdString(EscapeForDisplay(PathArgument(text).native()));
-}
-
 namespace {
 
-QByteArray ToByteArray(const InputBytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-std::optional<QByteArray> Delivered(ReadOutcome&& read, const QString& command, CommandIo& io) {
-    if (!read.bytes) {
-        ReportError(io, command, QString::fromStdString(read.error));
-        return std::nullopt;
+// Keeps the first `cap` + 1 bytes of a file and lets the rest pass, so that memory stays at the cap.
+class CappedSink final : public PieceSink {
+public:
+    explicit CappedSink(size_t cap) : cap_(cap) { bytes_.reserve(cap + 1); }
+    std::span<uint8_t> room() override {
+        if (bytes_.size() > cap_) return scratch_;
+        const size_t at = bytes_.size();
+        bytes_.resize(std::min(cap_ + 1, at + scratch_.size()));
+        return std::span<uint8_t>(bytes_).subspan(at);
     }
-    return ToByteArray(*read.bytes);
+    void took(size_t n) override {
+        if (kept_ > cap_) return;
+        kept_ += n;
+        bytes_.resize(kept_);
+    }
+    // What was kept: the room offered last may hold no bytes of the file.
+    std::vector<uint8_t>& bytes() {
+        bytes_.resize(std::min(kept_, cap_ + 1));
+        return bytes_;
+    }
+
+private:
+    size_t cap_;
+    size_t kept_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::array<uint8_t, 64 * 1024> scratch_{};
+};
+
+// The standard input up to `cap` + 1 bytes: whatever follows is never read.
+std::optional<std::vector<uint8_t>> ReadStandardInputUpTo(size_t cap, std::string& error) {
+    std::vector<uint8_t> bytes(std::min<size_t>(cap + 1, 64 * 1024));
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > cap) break;
+            bytes.resize(std::min(cap + 1, have * 2));
+        }
+        const size_t got = std::fread(bytes.data() + have, 1, bytes.size() - have, stdin);
+        have += got;
+        if (got == 0) {
+            if (std::ferror(stdin)) {
+                error = std::string("cannot read the standard input: ") + std::strerror(errno);
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    bytes.resize(have);
+    return bytes;
 }
 
 } // namespace
 
-std::optional<QByteArray> ReadWholeFile(const QString& path, const QString& command, CommandIo& io) {
-    return Delivered(ReadInputFile(PathArgument(path)), command, io);
+std::optional<std::vector<uint8_t>> ReadFileOrStdin(const std::string& path, size_t cap,
+                                                    const std::string& what, const std::string& command,
+                                                    CommandIo& io) {
+    const bool standardInput = path.empty() || path == "-";
+    std::string error;
+    std::optional<std::vector<uint8_t>> bytes;
+    if (standardInput) {
+        bytes = ReadStandardInputUpTo(cap, error);
+    } else {
+        CappedSink sink(cap);
+        error = ReadInputFileInPieces(PathArgument(path), sink);
+        if (error.empty()) bytes = std::move(sink.bytes());
+    }
+    if (!bytes) {
+        ReportError(io, command, error);
+        return std::nullopt;
+    }
+    if (bytes->size() > cap) {
+        const std::string name =
+            standardInput ? std::string("the standard input") : Shown(PathArgument(path));
+        ReportError(io, command,
+                    name + " is larger than " + std::to_string(cap >> 20) + " MiB, more than " + what);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
-std::optional<QByteArray> ReadFileOrStdin(const QString& path, const QString& command, CommandIo& io) {
-    if (!path.isEmpty() && path != QLatin1String("-")) return ReadWholeFile(path, command, io);
-    return Delivered(ReadStandardInput(), command, io);
-}
-
-std::optional<LoadedFile> LocateInputFile(const QString& path, bool repeats, const QString& command,
+std::optional<LoadedFile> LocateInputFile(const std::string& path, bool repeats, const std::string& command,
                                           CommandIo& io) {
     std::string error;
     auto file = LocateFile(PathArgument(path), repeats, error);
-    if (!file) ReportError(io, command, QString::fromStdString(error));
+    if (!file) ReportError(io, command, error);
     return file;
 }
 
-std::optional<DeviceConfig_t> LoadConfigFile(const QString& path, const QString& command, CommandIo& io) {
+std::optional<DeviceConfig_t> LoadConfigFile(const std::string& path, const std::string& command,
+                                             CommandIo& io) {
     std::string error;
     auto cfg = LoadConfig(PathArgument(path), error);
-    if (!cfg) ReportError(io, command, QString::fromStdString(error));
+    if (!cfg) ReportError(io, command, error);
     return cfg;
 }
 
-bool RefuseToReplace(const QString& path, bool force, const QString& command, CommandIo& io) {
+bool RefuseToReplace(const std::string& path, bool force, const std::string& command, CommandIo& io) {
     const FilePath file = PathArgument(path);
     if (force || !PathExists(file)) return false;
-    ReportError(io, command,
-                QStringLiteral("%1 exists; nothing written; --force replaces it").arg(Shown(file)));
+    ReportError(io, command, Shown(file) + " exists; nothing written; --force replaces it");
     return true;
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes, bool force, const QString& command,
-                    CommandIo& io) {
-    const WriteOutcome written = StoreFile(
-        PathArgument(path),
-        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())),
-        force ? Placement::Replace : Placement::NewOnly);
+bool WriteConfigFile(const std::string& path, std::span<const uint8_t> bytes, bool replace,
+                     const std::string& command, CommandIo& io) {
+    const WriteOutcome written =
+        StoreFile(PathArgument(path), bytes, replace ? Placement::Replace : Placement::NewOnly);
     if (written.status == WriteStatus::Written) {
-        if (!written.note.empty()) ReportError(io, command, QString::fromStdString(written.note));
+        if (!written.note.empty()) ReportError(io, command, written.note);
         return true;
     }
     ReportError(io, command,
-                QString::fromStdString(written.error) + (written.status == WriteStatus::Exists
-                                                             ? QStringLiteral("; --force replaces it")
-                                                             : QString()));
+                written.error + (written.status == WriteStatus::Exists ? "; --force replaces it" : ""));
     return false;
 }
 
+namespace {
+
+#if !defined(_WIN32)
+// Languages that write a decimal comma in their own regions, for a locale the system has no data for.
+constexpr std::string_view CommaLanguages[] = {
+    "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr", "gl",
+    "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lt", "lv", "mk", "mn", "nb", "nl", "nn", "no",
+    "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tg", "tk", "tr", "tt", "uk", "uz", "vi"};
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+#endif
+
+} // namespace
+
 std::string LocaleDecimalSeparator() {
-    return QLocale().decimalPoint().toStdString();
+#if defined(_WIN32)
+    wchar_t text[8] = {};
+    const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8);
+    if (length <= 1) return ".";
+    char utf8[32] = {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length - 1, utf8, sizeof utf8, nullptr, nullptr);
+    return size > 0 ? std::string(utf8, static_cast<size_t>(size)) : std::string(".");
+#else
+    std::string name = Environment("LC_ALL");
+    if (name.empty()) name = Environment("LC_NUMERIC");
+    if (name.empty()) name = Environment("LANG");
+    const std::string language = name.substr(0, name.find_first_of("_.@"));
+    if (name.empty() || language == "C" || language == "POSIX") return ".";
+    if (locale_t numeric = newlocale(LC_NUMERIC_MASK, name.c_str(), locale_t(0))) {
+        std::string separator = nl_langinfo_l(RADIXCHAR, numeric);
+        freelocale(numeric);
+        if (!separator.empty()) return separator;
+    }
+    for (const std::string_view comma : CommaLanguages)
+        if (language == comma) return ",";
+    return ".";
+#endif
 }

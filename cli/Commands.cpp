@@ -1,13 +1,15 @@
+#include "cli/ArgumentParser.h"
 #include "cli/Command.h"
 #include "cli/CommandSupport.h"
 
-#include <QCommandLineParser>
+#include <cerrno>
+#include <cstring>
 
 #ifndef LIRV_VERSION
 #define LIRV_VERSION "1.08"
 #endif
 
-using CommandFunction = int(const QStringList& arguments, CommandIo& io);
+using CommandFunction = int(const CommandArguments& arguments, CommandIo& io);
 
 // One line per command: its name, its function (defined in its own file) and its summary.
 #define LIRV_COMMANDS(X)                                                                                     \
@@ -31,16 +33,56 @@ namespace {
 const CommandDef Table[] = {LIRV_COMMANDS(LIRV_ROW)};
 #undef LIRV_ROW
 
-QString ProgramHelp(const QCommandLineParser& parser) {
-    QString text = QStringLiteral("Usage: lirvctl [--help] [--version] <command> [arguments]\n\n");
-    text += parser.applicationDescription() + "\n\nCommands:\n";
-    for (const CommandDef& c : Table)
-        text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromLatin1(c.name), -8)
-                    .arg(QString::fromUtf8(c.summary));
-    text += QStringLiteral("\nOptions:\n  -h, --help     show this help\n  -v, --version  show the version\n"
-                           "\n\"lirvctl <command> --help\" tells about one command.\n");
+constexpr const char* Description = "lirvctl, the command-line companion of the ЛИРВ configurator.";
+
+std::string ProgramHelp() {
+    std::string text = "Usage: lirvctl [--help] [--version] <command> [arguments]\n\n";
+    text += std::string(Description) + "\n\nCommands:\n";
+    for (const CommandDef& c : Table) {
+        std::string name = c.name;
+        name.resize(std::max<size_t>(name.size(), 8), ' ');
+        text += "  " + name + "  " + c.summary + "\n";
+    }
+    text += "\nOptions:\n  -h, --help     show this help\n  -v, --version  show the version\n"
+            "\n\"lirvctl <command> --help\" tells about one command.\n";
     return text;
+}
+
+// The command line to its command; `ran` names the command that ran, if one did.
+int Dispatch(const std::vector<std::string>& arguments, CommandIo& io, const CommandDef*& ran) {
+    ArgumentParser parser(Description);
+    // Everything after the command name belongs to the command.
+    parser.stopOptionsAtFirstPositional();
+    const int help = parser.addOption({{"h", "help"}, "Show this help.", {}});
+    const int version = parser.addOption({{"v", "version"}, "Show the version.", {}});
+    parser.addPositional("command", "The command to run.");
+    if (!parser.parse(arguments)) {
+        io.err << "lirvctl: " << Printable(parser.errorText()) << "\n";
+        io.err.flush();
+        return ExitUsage;
+    }
+    if (parser.isSet(version)) {
+        io.out << "lirvctl " << LIRV_VERSION << "\n";
+        return ExitOk;
+    }
+    const std::vector<std::string>& positional = parser.positionals();
+    if (parser.isSet(help) || positional.empty()) {
+        TextOutput& stream = positional.empty() && !parser.isSet(help) ? io.err : io.out;
+        stream << ProgramHelp();
+        stream.flush();
+        return parser.isSet(help) ? ExitOk : ExitUsage;
+    }
+    for (const CommandDef& c : Table) {
+        if (positional.front() != c.name) continue;
+        CommandArguments commandArguments{std::string("lirvctl ") + c.name};
+        commandArguments.insert(commandArguments.end(), positional.begin() + 1, positional.end());
+        ran = &c;
+        return c.run(commandArguments, io);
+    }
+    io.err << "lirvctl: unknown command \"" << Printable(positional.front())
+           << "\"; \"lirvctl --help\" lists the commands\n";
+    io.err.flush();
+    return ExitUsage;
 }
 
 } // namespace
@@ -49,42 +91,17 @@ std::span<const CommandDef> Commands() {
     return Table;
 }
 
-int RunLirvctl(const QStringList& arguments, CommandIo& io) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("lirvctl, the command-line companion of the ЛИРВ configurator."));
-    // Everything after the command name belongs to the command.
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    const QCommandLineOption help(QStringList{"h", "help"}, QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringList{"v", "version"}, QStringLiteral("Show the version."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("The command to run."));
-    if (!parser.parse(arguments)) {
-        io.err << "lirvctl: " << Printable(parser.errorText()) << "\n";
-        io.err.flush();
-        return ExitUsage;
+int RunLirvctl(const std::vector<std::string>& arguments, CommandIo& io) {
+    const CommandDef* ran = nullptr;
+    int exit = Dispatch(arguments, io, ran);
+    io.out.flush();
+    // A reader that stopped reading wants no more and no message; anything else is a lost output.
+    if (io.out.failed() && io.out.failure() != EPIPE) {
+        io.err << (ran ? std::string("lirvctl ") + ran->name : std::string("lirvctl"))
+               << ": cannot write the output: " << std::strerror(io.out.failure()) << "\n";
+        exit = ExitFailure;
     }
-    if (parser.isSet(version)) {
-        io.out << "lirvctl " << LIRV_VERSION << "\n";
-        io.out.flush();
-        return ExitOk;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (parser.isSet(help) || positional.isEmpty()) {
-        QTextStream& stream = positional.isEmpty() && !parser.isSet(help) ? io.err : io.out;
-        stream << ProgramHelp(parser);
-        stream.flush();
-        return parser.isSet(help) ? ExitOk : ExitUsage;
-    }
-    for (const CommandDef& c : Table) {
-        if (positional.first() != QLatin1String(c.name)) continue;
-        QStringList commandArguments{QStringLiteral("lirvctl ") + c.name};
-        commandArguments += positional.mid(1);
-        return c.run(commandArguments, io);
-    }
-    io.err << "lirvctl: unknown command \"" << Printable(positional.first())
-           << "\"; \"lirvctl --help\" lists the commands\n";
     io.err.flush();
-    return ExitUsage;
+    if (io.err.failed() && io.err.failure() != EPIPE) exit = ExitFailure;
+    return exit;
 }

@@ -2,65 +2,74 @@
 #include "cli/SendCommand.h"
 
 #include "convert/Cp1251.h"
+#include "convert/NumberText.h"
 
-QString UdevRuleAdvice() {
+#include <cctype>
+
+std::string UdevRuleAdvice() {
 #if defined(_WIN32)
     // Windows lets any user open a HID device; what keeps it shut is another program holding it.
-    return QStringLiteral(
-        "Windows needs no rule to open the controller: close any other program that uses it, "
-        "then plug the controller in again.\n");
+    return ("Windows needs no rule to open the controller: close any other program that uses it, "
+            "then plug the controller in again.\n");
 #else
-    return QStringLiteral(
-        "To let the user at the machine open the controller, install the udev rule "
-        "60-lirv-controller.rules (the package puts it in /usr/lib/udev/rules.d; from the source tree: "
-        "sudo install -m 0644 packaging/60-lirv-controller.rules /etc/udev/rules.d/), then run "
-        "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in "
-        "again.\n");
+    return ("To let the user at the machine open the controller, install the udev rule "
+            "60-lirv-controller.rules (the package puts it in /usr/lib/udev/rules.d; from the source tree: "
+            "sudo install -m 0644 packaging/60-lirv-controller.rules /etc/udev/rules.d/), then run "
+            "\"sudo udevadm control --reload-rules && sudo udevadm trigger\" and plug the controller in "
+            "again.\n");
 #endif
 }
 
-QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {
+namespace {
+
+// USB ids as lsusb writes them: four lower-case digits.
+std::string LowerHex(unsigned id) {
+    std::string text = HexText(id, 4);
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces) {
     const auto& paths = transport.devicePaths();
-    QString text = QStringLiteral("%1 HID %2 present, %3 with the controller's ids (vendor %4, product %5)\n")
-                       .arg(interfaces)
-                       .arg(interfaces == 1 ? QStringLiteral("interface") : QStringLiteral("interfaces"))
-                       .arg(paths.size())
-                       .arg(LirvVendorId, 4, 16, QLatin1Char('0'))
-                       .arg(LirvProductId, 4, 16, QLatin1Char('0'));
+    std::string text = std::to_string(interfaces) + " HID " + (interfaces == 1 ? "interface" : "interfaces") +
+                       " present, " + std::to_string(paths.size()) + " with the controller's ids (vendor " +
+                       LowerHex(LirvVendorId) + ", product " + LowerHex(LirvProductId) + ")\n";
     for (const std::string& path : paths) {
         const auto found = transport.descriptions().find(path);
         const std::string description =
             found == transport.descriptions().end() ? std::string() : found->second;
         // Device strings come from the device: control characters as codes, never to the terminal.
-        const QString shown = Printable(QString::fromStdString(
-            Cp1251ToUtf8(reinterpret_cast<const uint8_t*>(description.data()), description.size())));
-        text += QStringLiteral("%1  \"%2\"  ").arg(Printable(QString::fromStdString(path)), shown);
+        const std::string shown =
+            Printable(Cp1251ToUtf8(reinterpret_cast<const uint8_t*>(description.data()), description.size()));
+        text += Printable(path) + "  \"" + shown + "\"  ";
         if (description == LirvDescription) {
-            text += QStringLiteral("the controller\n");
+            text += "the controller\n";
         } else if (const auto error = transport.openErrors().find(path);
                    error != transport.openErrors().end()) {
-            text += QStringLiteral("cannot be opened: %1\n").arg(QString::fromStdString(error->second));
+            text += "cannot be opened: " + error->second + "\n";
         } else {
-            text += QStringLiteral("not the controller\n");
+            text += "not the controller\n";
         }
     }
     return text;
 }
 
-int RunDevices(const QStringList& arguments, CommandIo& io) {
-    const QString name = QStringLiteral("devices");
-    CommandParser command(
-        name,
-        QStringLiteral("Lists every HID interface with the controller's vendor and product id: its "
-                       "path, its description (manufacturer and product string) and whether it is "
-                       "the controller. For one that cannot be opened it gives the system's reason. "
-                       "Exit status 0 when the controller is among them, 1 when it is not."),
-        {});
+int RunDevices(const CommandArguments& arguments, CommandIo& io) {
+    const std::string name = "devices";
+    CommandParser command(name,
+                          "Lists every HID interface with the controller's vendor and product id: its "
+                          "path, its description (manufacturer and product string) and whether it is "
+                          "the controller. For one that cannot be opened it gives the system's reason. "
+                          "Exit status 0 when the controller is among them, 1 when it is not.",
+                          {});
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     HIDLibrary<DataUSB_t>& transport = LirvUsb();
     if (!transport.available()) {
-        ReportError(io, name, QStringLiteral("the HID library could not be set up"));
+        ReportError(io, name, "the HID library could not be set up");
         return ExitFailure;
     }
     const unsigned interfaces = transport.scan();
@@ -72,6 +81,5 @@ int RunDevices(const QStringList& arguments, CommandIo& io) {
         locked = locked || transport.openErrors().count(path) != 0;
     }
     if (locked) io.out << UdevRuleAdvice();
-    io.out.flush();
     return controller ? ExitOk : ExitFailure;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString Name = QStringLiteral("diff");
+const std::string Name = "diff";
 
 inline constexpr int ExitDiffer = 1;
 inline constexpr int ExitError = 2;
@@ -18,18 +18,15 @@ bool SameFields(const ShownLine& line, const DeviceConfig_t& a, const DeviceConf
 
 } // namespace
 
-int RunDiff(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(
-        Name,
-        QStringLiteral("Loads A and B as the window's Open command does and lists the fields whose "
-                       "values differ, tab by tab, with the window's label and both values as the "
-                       "window shows them (A -> B). Exit status 0: equal; 1: they differ; 2: a "
-                       "file cannot be read."),
-        {{QStringLiteral("A"), QStringLiteral("The first .lcfg file.")},
-         {QStringLiteral("B"), QStringLiteral("The second .lcfg file.")}});
-    const QCommandLineOption secrets(QStringLiteral("with-secrets"),
-                                     QStringLiteral("Show differing passwords instead of masking them."));
-    command.parser().addOption(secrets);
+int RunDiff(const CommandArguments& arguments, CommandIo& io) {
+    CommandParser command(Name,
+                          "Loads A and B as the window's Open command does and lists the fields whose "
+                          "values differ, tab by tab, with the window's label and both values as the "
+                          "window shows them (A -> B). Exit status 0: equal; 1: they differ; 2: a "
+                          "file cannot be read.",
+                          {{"A", "The first .lcfg file."}, {"B", "The second .lcfg file."}});
+    const int secrets =
+        command.addOption({{"with-secrets"}, "Show differing passwords instead of masking them.", {}});
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
     const auto a = LoadConfigFile(command.positionals().at(0), Name, io);
@@ -38,7 +35,7 @@ int RunDiff(const QStringList& arguments, CommandIo& io) {
     if (!b) return ExitError;
 
     const std::string separator = LocaleDecimalSeparator();
-    const bool withSecrets = command.parser().isSet(secrets);
+    const bool withSecrets = command.isSet(secrets);
     const std::vector<ShownLine> left = PresentRecord(*a, separator, withSecrets);
     const std::vector<ShownLine> right = PresentRecord(*b, separator, withSecrets);
 
@@ -61,7 +58,6 @@ int RunDiff(const QStringList& arguments, CommandIo& io) {
         if (!line.label.empty()) text += line.label + " ";
         text += "[" + line.control + "]: " + line.value + " -> " + right[i].value + "\n";
     }
-    io.out << QString::fromStdString(text);
-    io.out.flush();
+    io.out << text;
     return text.empty() ? ExitOk : ExitDiffer;
 }

@@ -4,55 +4,52 @@
 
 namespace {
 
-const QString Name = QStringLiteral("import");
+const std::string Name = "import";
 
 } // namespace
 
-int RunImport(const QStringList& arguments, CommandIo& io) {
+int RunImport(const CommandArguments& arguments, CommandIo& io) {
     CommandParser command(
         Name,
-        QStringLiteral("Builds a configuration from JSON in the form that \"lirvctl export\" "
-                       "prints and writes it as a .lcfg file. A field the JSON lacks keeps its "
-                       "value after program start. Every value goes through the rule the "
-                       "loader applies to that entry of a file; each one changed or not taken "
-                       "is reported on standard error with its section, tag and the value used. An unknown "
-                       "section or tag, a key given twice, a value of the wrong type or size, "
-                       "a text too long for its field, or a text holding \"[\", U+0000 or a lone "
-                       "surrogate is an error, and nothing is written; so is a record whose bytes "
-                       "would not load back as they are (a sensor identifier spelling a tag). "
-                       "Exit status 0: written; 1: an error, nothing written; 2: wrong "
-                       "arguments."),
-        {{QStringLiteral("JSON"), QStringLiteral("The JSON file to read; - reads the standard input.")},
-         {QStringLiteral("OUT.lcfg"), QStringLiteral("The configuration file to write.")}});
-    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace OUT.lcfg if it exists."));
-    command.parser().addOption(force);
+        "Builds a configuration from JSON in the form that \"lirvctl export\" "
+        "prints and writes it as a .lcfg file. A field the JSON lacks keeps its "
+        "value after program start. Every value goes through the rule the "
+        "loader applies to that entry of a file; each one changed or not taken "
+        "is reported on standard error with its section, tag and the value used. An unknown "
+        "section or tag, a key given twice, a value of the wrong type or size, "
+        "a text too long for its field, or a text holding \"[\", U+0000 or a lone "
+        "surrogate is an error, and nothing is written; so is a record whose bytes "
+        "would not load back as they are (a sensor identifier spelling a tag). The JSON may "
+        "be at most 1 MiB (an export is about 5 KB). "
+        "Exit status 0: written; 1: an error, nothing written; 2: wrong "
+        "arguments.",
+        {{"JSON", "The JSON file to read; - reads the standard input."},
+         {"OUT.lcfg", "The configuration file to write."}});
+    const int force = command.addOption({{"force"}, "Replace OUT.lcfg if it exists.", {}});
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
-    const QString out = command.positionals().at(1);
-    if (RefuseToReplace(out, command.parser().isSet(force), Name, io)) return ExitFailure;
-    const auto json = ReadFileOrStdin(command.positionals().at(0), Name, io);
+    const std::string& out = command.positionals().at(1);
+    if (RefuseToReplace(out, command.isSet(force), Name, io)) return ExitFailure;
+    const auto json =
+        ReadFileOrStdin(command.positionals().at(0), MaxImportBytes, "a JSON export ever is", Name, io);
     if (!json) return ExitFailure;
 
     DeviceConfig_t cfg = ProgramStartConfig();
     const ImportOutcome outcome =
-        ImportJson(std::string_view(json->constData(), static_cast<size_t>(json->size())), cfg);
+        ImportJson(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()), cfg);
     if (!outcome.ok) {
-        ReportError(io, Name, QString::fromStdString(outcome.error) + QStringLiteral("; nothing written"));
+        ReportError(io, Name, outcome.error + "; nothing written");
         return ExitFailure;
     }
     for (const std::string& note : outcome.notes)
-        ReportError(io, Name, QString::fromStdString(note));
+        ReportError(io, Name, note);
 
     const LoadBackResult checked = FileBytesThatLoadBack(cfg);
     if (!checked.ok()) {
-        ReportError(io, Name,
-                    QString::fromStdString(LoadBackRefusal(checked)) + QStringLiteral("; nothing written"));
+        ReportError(io, Name, LoadBackRefusal(checked) + "; nothing written");
         return ExitFailure;
     }
-    const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
-                          static_cast<qsizetype>(checked.bytes.size()));
-    if (!WriteWholeFile(out, data, command.parser().isSet(force), Name, io)) return ExitFailure;
-    io.out << Shown(PathArgument(out)) << ": " << data.size() << " bytes written\n";
-    io.out.flush();
+    if (!WriteConfigFile(out, checked.bytes, command.isSet(force), Name, io)) return ExitFailure;
+    io.out << Shown(PathArgument(out)) << ": " << checked.bytes.size() << " bytes written\n";
     return ExitOk;
 }

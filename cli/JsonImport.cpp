@@ -5,16 +5,13 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
+#include "file/FileAccess.h"
 #include "file/Loadfromfile.h"
 #include "file/Tegi.h"
 
-#include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -81,36 +78,74 @@ std::optional<std::vector<uint8_t>> TextBytes(std::string_view utf8) {
     }
 }
 
+// A lone UTF-16 surrogate escape (\\uD800 ... \\uDFFF without its partner) stands for no character,
+// and the JSON reader refuses it outright; so that the field holding it can be named, it reaches
+// the reader as a mark: the surrogate's offset from the start of one of these blocks of the private
+// use area, the first that the JSON itself does not use. 0 when it uses all three.
+constexpr char32_t MarkBlocks[] = {0xE000, 0xE800, 0xF000};
+constexpr char32_t MarkBlockSize = 0x800;
+
+bool IsMark(char32_t c, char32_t mark) {
+    return mark != 0 && c >= mark && c < mark + MarkBlockSize;
+}
+
+// The code point of the well-formed UTF-8 sequence at `text[i]`, and its length (a stray byte is one).
+char32_t CodePointAt(std::string_view text, size_t i, size_t& length) {
+    length = std::max<size_t>(1, Utf8SequenceLength(text, i));
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k)
+        c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return c;
+}
+
+// A key for a message: a lone surrogate shows as "?", as it always has.
+std::string KeyShown(std::string_view key, char32_t mark) {
+    std::string shown;
+    for (size_t i = 0; i < key.size();) {
+        size_t length = 0;
+        const char32_t c = CodePointAt(key, i, length);
+        shown += IsMark(c, mark) ? std::string("?") : std::string(key.substr(i, length));
+        i += length;
+    }
+    return shown;
+}
+
 // What keeps a text from reaching the file unchanged, or nothing. A zero would end the text where
 // export and the controller read it, a lone surrogate has no character to convert, and "[" could
 // spell a tag that the loader takes for a real one.
-std::string TextFault(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() == 0) return "holds U+0000, which would cut the text short";
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return "holds the lone UTF-16 surrogate \\u" + HexText(c.unicode(), 4) +
+std::string TextFault(std::string_view text, char32_t mark) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 0;
+        const char32_t c = CodePointAt(text, i, length);
+        i += length;
+        if (c == 0) return "holds U+0000, which would cut the text short";
+        if (IsMark(c, mark))
+            return "holds the lone UTF-16 surrogate \\u" + HexText(c - mark + 0xD800, 4) +
                    ", which is no character";
-        if (c == u'[') return "holds \"[\", which the file would read as the start of a tag";
+        if (c == '[') return "holds \"[\", which the file would read as the start of a tag";
     }
     return {};
 }
 
-Converted Convert(const EntryInstance& e, const QJsonValue& value) {
+// A value of the JSON as the import looks at it.
+struct JsonValue {
+    enum Kind { Number, Text, Object, Other } kind = Other;
+    double number = 0;
+    std::string text;
+};
+
+Converted Convert(const EntryInstance& e, const JsonValue& value, char32_t mark) {
     const EntryDef& d = *e.entry;
     Converted out;
     switch (d.kind) {
     case FieldKind::Unsigned:
     case FieldKind::Signed: {
-        if (!value.isDouble()) {
+        if (value.kind != JsonValue::Number) {
             out.error = "not a number";
             return out;
         }
-        const double v = value.toDouble();
+        const double v = value.number;
         if (!std::isfinite(v) || std::trunc(v) != v) {
             out.error = "not a whole number";
             return out;
@@ -132,9 +167,9 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
         return out;
     }
     case FieldKind::SensorId: {
-        const std::string text = value.isString() ? value.toString().toStdString() : std::string();
+        const std::string& text = value.text;
         uint64_t id = 0;
-        bool good = value.isString() && text.size() == 16;
+        bool good = value.kind == JsonValue::Text && text.size() == 16;
         for (char c : text) {
             const int digit = c >= '0' && c <= '9'   ? c - '0'
                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -153,16 +188,15 @@ Converted Convert(const EntryInstance& e, const QJsonValue& value) {
     }
     case FieldKind::Name:
     case FieldKind::Text: {
-        if (!value.isString()) {
+        if (value.kind != JsonValue::Text) {
             out.error = "not a text";
             return out;
         }
-        const QString text = value.toString();
-        if (const std::string fault = TextFault(text); !fault.empty()) {
+        if (const std::string fault = TextFault(value.text, mark); !fault.empty()) {
             out.error = fault;
             return out;
         }
-        std::optional<std::vector<uint8_t>> bytes = TextBytes(text.toStdString());
+        std::optional<std::vector<uint8_t>> bytes = TextBytes(value.text);
         if (!bytes) {
             out.error = "holds a character that code page 1251 does not have";
             return out;
@@ -200,46 +234,195 @@ std::string ShownValue(const EntryInstance& e, const uint8_t* bytes, int64_t num
     return {};
 }
 
-// A key of the JSON text, its escapes resolved.
-std::string KeyText(std::string_view quoted) {
-    if (quoted.find('\\') == std::string_view::npos) return std::string(quoted.substr(1, quoted.size() - 2));
-    const QByteArray array = "[" + QByteArray(quoted.data(), static_cast<qsizetype>(quoted.size())) + "]";
-    return QJsonDocument::fromJson(array).array().at(0).toString().toStdString();
+// The JSON as the reader gets it: a lone surrogate escape as its mark (same length), and a raw control
+// byte inside a text as its \u escape, which the reader requires, so that such a text is judged by
+// the rules of its field like any other. `grown` lists where the text got longer, for error offsets.
+struct ReaderText {
+    std::string text;
+    std::vector<size_t> grown; // offsets in `text` after which 5 bytes were added
+    char32_t mark = 0;         // where the lone surrogates' marks start, or 0 for none
+};
+
+int HexDigit(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
 }
 
-// QJsonDocument keeps one of two equal keys and drops the other silently, so they are looked for in
-// the text (already known to be valid JSON): the first key repeated in the root or in a section.
-std::optional<std::string> RepeatedKey(std::string_view json) {
-    struct Level {
-        bool object;
-        std::string name; // the section, for an object in the root
-        std::set<std::string> keys;
+// The four hex digits after "\u" at `at`, or -1.
+int EscapedUnit(std::string_view json, size_t at) {
+    if (at + 6 > json.size() || json[at] != '\\' || json[at + 1] != 'u') return -1;
+    int unit = 0;
+    for (size_t k = at + 2; k < at + 6; ++k) {
+        const int digit = HexDigit(json[k]);
+        if (digit < 0) return -1;
+        unit = unit << 4 | digit;
+    }
+    return unit;
+}
+
+// The first block of MarkBlocks that no character of the JSON, written or escaped, falls in.
+char32_t FreeMarkBlock(std::string_view json) {
+    bool used[std::size(MarkBlocks)] = {};
+    auto note = [&used](char32_t c) {
+        for (size_t b = 0; b < std::size(MarkBlocks); ++b)
+            used[b] = used[b] || (c >= MarkBlocks[b] && c < MarkBlocks[b] + MarkBlockSize);
     };
-    std::vector<Level> levels;
-    std::string lastKey;
     for (size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (c == '"') {
-            size_t end = i + 1;
-            while (end < json.size() && json[end] != '"')
-                end += json[end] == '\\' ? 2 : 1;
-            const std::string_view quoted = json.substr(i, end - i + 1);
-            i = end;
-            size_t next = end + 1;
-            while (next < json.size() && std::isspace(static_cast<unsigned char>(json[next])))
-                ++next;
-            if (next >= json.size() || json[next] != ':' || levels.empty() || !levels.back().object) continue;
-            lastKey = KeyText(quoted);
-            if (levels.size() <= 2 && !levels.back().keys.insert(lastKey).second)
-                return levels.size() == 2 ? levels.back().name + "." + lastKey : lastKey;
-        } else if (c == '{' || c == '[') {
-            levels.push_back({c == '{', levels.size() == 1 ? lastKey : std::string(), {}});
-        } else if ((c == '}' || c == ']') && !levels.empty()) {
-            levels.pop_back();
+        if (static_cast<unsigned char>(json[i]) >= 0xEE) {
+            size_t length = 0;
+            note(CodePointAt(json, i, length));
+        } else if (const int unit = EscapedUnit(json, i); unit >= 0) {
+            note(static_cast<char32_t>(unit));
         }
     }
-    return std::nullopt;
+    for (size_t b = 0; b < std::size(MarkBlocks); ++b)
+        if (!used[b]) return MarkBlocks[b];
+    return 0;
 }
+
+ReaderText ForReader(std::string_view json) {
+    ReaderText out;
+    out.text.reserve(json.size());
+    out.mark = FreeMarkBlock(json);
+    bool inText = false;
+    for (size_t i = 0; i < json.size();) {
+        const char c = json[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (!inText) {
+            inText = c == '"';
+            out.text += c;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inText = false;
+        } else if (byte < 0x20) {
+            out.text += "\\u00" + HexText(byte, 2);
+            out.grown.push_back(out.text.size());
+            ++i;
+            continue;
+        } else if (c == '\\') {
+            const int unit = EscapedUnit(json, i);
+            if (unit < 0) { // any other escape: the reader judges it
+                out.text += json.substr(i, 2);
+                i += 2;
+                continue;
+            }
+            const int next = EscapedUnit(json, i + 6);
+            if (unit >= 0xD800 && unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                out.text += json.substr(i, 12);
+                i += 12;
+            } else if (unit >= 0xD800 && unit <= 0xDFFF && out.mark != 0) {
+                out.text += "\\u" + HexText(static_cast<uint64_t>(unit - 0xD800) + out.mark, 4);
+                i += 6;
+            } else {
+                out.text += json.substr(i, 6);
+                i += 6;
+            }
+            continue;
+        }
+        out.text += c;
+        ++i;
+    }
+    return out;
+}
+
+// What the import needs of the JSON: whether it is one object, the first key given twice in it or
+// in a section, and each section's fields; values deeper down are only told apart from the rest.
+class Collector : public nlohmann::json::json_sax_t {
+public:
+    struct Section {
+        bool object = false;
+        std::map<std::string, JsonValue> fields; // sorted by key, the order errors are looked for in
+    };
+    bool rootIsObject = false;
+    std::optional<std::string> repeated;
+    std::map<std::string, Section> sections;
+    std::optional<size_t> errorAt;
+    std::string errorText;
+
+    bool null() override { return value({}); }
+    bool boolean(bool) override { return value({}); }
+    bool number_integer(number_integer_t n) override { return number(static_cast<double>(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return number(static_cast<double>(n)); }
+    bool number_float(number_float_t n, const string_t&) override { return number(n); }
+    bool string(string_t& text) override {
+        JsonValue v;
+        v.kind = JsonValue::Text;
+        v.text = std::move(text);
+        return value(std::move(v));
+    }
+    bool binary(binary_t&) override { return value({}); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        if (depth_ == 1 && rootIsObject) {
+            section_ = name;
+            if (!rootKeys_.insert(name).second && !repeated) repeated = name;
+        } else if (depth_ == 2 && inSection_) {
+            field_ = name;
+            if (!sectionKeys_.insert(name).second && !repeated) repeated = section_ + "." + name;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& ex) override {
+        errorAt = position > 0 ? position - 1 : 0;
+        // The reason alone: not the library's own name for the error, not the position told apart,
+        // and not the bytes last read, which may be a password's.
+        std::string text = ex.what();
+        if (const size_t column = text.find(", column "); column != std::string::npos)
+            text.erase(0, text.find(": ", column) + 2);
+        else if (text.rfind("[json.exception.", 0) == 0)
+            text.erase(0, text.find("] ") + 2);
+        if (const size_t dash = text.find(" - ");
+            text.rfind("syntax error", 0) == 0 && dash != std::string::npos)
+            text.erase(0, dash + 3);
+        if (const size_t read = text.find("; last read"); read != std::string::npos) text.erase(read);
+        errorText = text;
+        return false;
+    }
+
+private:
+    bool number(double n) {
+        JsonValue v;
+        v.kind = JsonValue::Number;
+        v.number = n;
+        return value(std::move(v));
+    }
+    // A value at the current depth: a section's value in the root, a field's in a section.
+    bool value(JsonValue v) {
+        if (depth_ == 1 && rootIsObject)
+            sections[section_].object = false;
+        else if (depth_ == 2 && inSection_)
+            sections[section_].fields[field_] = std::move(v);
+        return true;
+    }
+    bool open(bool object) {
+        if (depth_ == 0) rootIsObject = object;
+        if (depth_ == 1 && rootIsObject) {
+            sections[section_].object = object;
+            inSection_ = object;
+            sectionKeys_.clear();
+        }
+        if (depth_ == 2 && inSection_)
+            sections[section_].fields[field_] = JsonValue{JsonValue::Object, 0, {}};
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        if (--depth_ == 1) inSection_ = false;
+        return true;
+    }
+
+    size_t depth_ = 0;
+    bool inSection_ = false;
+    std::string section_, field_;
+    std::set<std::string> rootKeys_, sectionKeys_;
+};
 
 // The field whose value the rule of `e` looks at, for the rules that look at another field.
 const EntryInstance* GoverningEntry(const SectionInstance& section, const EntryInstance& e) {
@@ -261,45 +444,45 @@ bool IsNumeric(const EntryInstance& e) {
 
 ImportOutcome ImportJson(std::string_view json, DeviceConfig_t& cfg) {
     ImportOutcome result;
-    QJsonParseError parseError;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        result.error = "not valid JSON at offset " + std::to_string(parseError.offset) + ": " +
-                       parseError.errorString().toStdString();
+    const ReaderText text = ForReader(json);
+    Collector collected;
+    nlohmann::json::sax_parse(text.text, &collected);
+    if (collected.errorAt) {
+        // The offset in the JSON as given, before any escape was written out.
+        size_t at = *collected.errorAt;
+        at -= 5 * static_cast<size_t>(std::upper_bound(text.grown.begin(), text.grown.end(), at) -
+                                      text.grown.begin());
+        result.error = "not valid JSON at offset " + std::to_string(at) + ": " + collected.errorText;
         return result;
     }
-    if (!doc.isObject()) {
+    if (!collected.rootIsObject) {
         result.error = "the JSON is not one object of sections";
         return result;
     }
-    if (const auto repeated = RepeatedKey(json)) {
-        result.error = *repeated + ": given twice";
+    if (collected.repeated) {
+        result.error = KeyShown(*collected.repeated, text.mark) + ": given twice";
         return result;
     }
 
     std::map<size_t, Converted> values; // by index into FileLayout().entries
-    const QJsonObject root = doc.object();
-    for (auto s = root.begin(); s != root.end(); ++s) {
-        const std::string sectionKey = s.key().toStdString();
+    for (const auto& [sectionKey, given] : collected.sections) {
         const SectionInstance* section = FindSection(sectionKey);
         if (!section) {
-            result.error = sectionKey + ": unknown section";
+            result.error = KeyShown(sectionKey, text.mark) + ": unknown section";
             return result;
         }
-        if (!s.value().isObject()) {
-            result.error = sectionKey + ": not an object of fields";
+        if (!given.object) {
+            result.error = KeyShown(sectionKey, text.mark) + ": not an object of fields";
             return result;
         }
-        const QJsonObject fields = s.value().toObject();
-        for (auto f = fields.begin(); f != fields.end(); ++f) {
-            const std::string key = sectionKey + "." + f.key().toStdString();
-            const EntryInstance* entry = FindEntry(*section, f.key().toStdString());
+        for (const auto& [tag, value] : given.fields) {
+            const std::string key = sectionKey + "." + KeyShown(tag, text.mark);
+            const EntryInstance* entry = FindEntry(*section, tag);
             if (!entry) {
                 result.error = key + ": unknown tag";
                 return result;
             }
-            Converted converted = Convert(*entry, f.value());
+            Converted converted = Convert(*entry, value, text.mark);
             if (!converted.error.empty()) {
                 result.error = key + ": " + converted.error;
                 return result;

@@ -2,32 +2,25 @@
 #include "file/LoadBack.h"
 #include "file/Tegi.h"
 
-int RunNew(const QStringList& arguments, CommandIo& io) {
-    CommandParser command(
-        QStringLiteral("new"),
-        QStringLiteral("Writes the configuration the window shows right after it starts (the "
-                       "defaults) as a .lcfg file of %1 bytes.")
-            .arg(ConfigFileSize),
-        {{QStringLiteral("FILE"), QStringLiteral("The file to create.")}});
-    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists."));
-    command.parser().addOption(force);
+int RunNew(const CommandArguments& arguments, CommandIo& io) {
+    CommandParser command("new",
+                          "Writes the configuration the window shows right after it starts (the "
+                          "defaults) as a .lcfg file of " +
+                              std::to_string(ConfigFileSize) + " bytes.",
+                          {{"FILE", "The file to create."}});
+    const int force = command.addOption({{"force"}, "Replace FILE if it exists.", {}});
     if (const auto exit = command.parse(arguments, io)) return *exit;
 
-    const QString path = command.positionals().first();
-    if (RefuseToReplace(path, command.parser().isSet(force), QStringLiteral("new"), io)) return ExitFailure;
+    const std::string& path = command.positionals().front();
+    if (RefuseToReplace(path, command.isSet(force), "new", io)) return ExitFailure;
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
     const LoadBackResult checked = FileBytesThatLoadBack(cfg);
     if (!checked.ok()) {
-        ReportError(io, QStringLiteral("new"),
-                    QString::fromStdString(LoadBackRefusal(checked)) + QStringLiteral("; nothing written"));
+        ReportError(io, "new", LoadBackRefusal(checked) + "; nothing written");
         return ExitFailure;
     }
-    const QByteArray data(reinterpret_cast<const char*>(checked.bytes.data()),
-                          static_cast<qsizetype>(checked.bytes.size()));
-    if (!WriteWholeFile(path, data, command.parser().isSet(force), QStringLiteral("new"), io))
-        return ExitFailure;
-    io.out << Shown(PathArgument(path)) << ": " << data.size() << " bytes written\n";
-    io.out.flush();
+    if (!WriteConfigFile(path, checked.bytes, command.isSet(force), "new", io)) return ExitFailure;
+    io.out << Shown(PathArgument(path)) << ": " << checked.bytes.size() << " bytes written\n";
     return ExitOk;
 }

@@ -4,14 +4,14 @@
 #include "device/SendToController.h"
 #include "device/Usb_trans.h"
 
-#include <QString>
+#include <string>
 
 // "sent 42 messages, 41 accepted; not accepted: #17 (stage 5 message 2)"
-QString SendOutcomeLine(const SendResult& result);
+std::string SendOutcomeLine(const SendResult& result);
 
 // One line per candidate of the latest scan: path, description, whether it is the controller, and
 // the system's reason when it could not be opened.
-QString DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces);
+std::string DeviceListing(const HIDLibrary<DataUSB_t>& transport, unsigned interfaces);
 
 // How to let the logged-in user open the controller.
-QString UdevRuleAdvice();
+std::string UdevRuleAdvice();

@@ -56,6 +56,13 @@ try:
     time.sleep(1.0)
     objects = list(walk(app))
 
+    # The title names the file named at start, its undecodable byte as \xFF.
+    frames = [o.name for o in (app.getChildAtIndex(i) for i in range(app.childCount))
+              if o is not None and o.getState().contains(pyatspi.STATE_SHOWING)]
+    want_title = "start\\xFF.lcfg — ЛИРВ конфигуратор 1.08"
+    if frames != [want_title]:
+        fail("windows %r, not %r" % (frames, [want_title]))
+
     edits = [o for o, parent in objects
              if o.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_ENTRY)
              and parent != pyatspi.ROLE_COMBO_BOX]
@@ -105,14 +112,17 @@ try:
     if sorted(passwords) != ["Пароль MQTT", "Пароль WiFi"]:
         fail("password fields: %r" % passwords)
 
-    # The page control's own tab bar is hidden: the tabs a user meets are the buttons on show.
-    tabs = [o for o, _ in objects
-            if o.getRole() == pyatspi.ROLE_PAGE_TAB and o.getState().contains(pyatspi.STATE_SHOWING)]
+    # The page control's own tab bar is hidden and tells nothing: each page tab is in the tree once, as
+    # the button on show that chooses it.
+    tabs = [o for o, _ in objects if o.getRole() == pyatspi.ROLE_PAGE_TAB]
     tab_names = [t.name for t in tabs]
     want_tabs = ["Каналы температуры", "Уставки останова", "Уставки нагревателя", "Дисплей", "Уставки отбора",
                  "Дискр. вх и вых", "Давление", "ПИД", "MQTT"]
     if sorted(tab_names) != sorted(want_tabs):
         fail("page tabs %r, not %r" % (tab_names, want_tabs))
+    hidden = [t.name for t in tabs if not t.getState().contains(pyatspi.STATE_SHOWING)]
+    if hidden:
+        fail("page tabs not on show: %r" % hidden)
     selected = [t.name for t in tabs if t.getState().contains(pyatspi.STATE_SELECTED)]
     if selected != ["Каналы температуры"]:
         fail("selected page tabs %r" % selected)

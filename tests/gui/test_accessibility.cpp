@@ -93,6 +93,28 @@ TEST_F(AccessibilityTest, ACaptionTheWindowRewritesIsReadAsItNowStands) {
     EXPECT_EQ(a->text(QAccessible::Name).simplified(), QStringLiteral("Пар, C >"));
 }
 
+// A place name shows beside its set-point as typed: an "&" is no shortcut marker there, though the
+// caption still names its edit for a screen reader.
+TEST_F(AccessibilityTest, APlaceNameShowsAsTypedBesideItsSetPoint) {
+    const QString names[] = {QStringLiteral("A&B"), QStringLiteral("&&"), QStringLiteral("<b>x&")};
+    for (const QString& name : names) {
+        window->Edit10->setText(name);
+        window->PageControl1->setCurrentIndex(1);
+        window->PageControl1Change();
+        const QString caption = name + QStringLiteral(", C >");
+        EXPECT_EQ(window->Label108->buddy(), window->Edit69);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window->Edit69);
+        EXPECT_EQ(a->text(QAccessible::Name), caption);
+        // The same characters in a label that names nothing, where "&" has no meaning: the same pixels.
+        QLabel plain(window->Label108->parentWidget());
+        plain.setGeometry(window->Label108->geometry());
+        plain.setAlignment(window->Label108->alignment());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setText(caption);
+        EXPECT_EQ(window->Label108->grab().toImage(), plain.grab().toImage()) << name.toStdString();
+    }
+}
+
 TEST_F(AccessibilityTest, PasswordEditsSayTheyArePasswordFields) {
     for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
         const bool password = edit == window->Edit74 || edit == window->Edit78;

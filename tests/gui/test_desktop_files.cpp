@@ -4,6 +4,8 @@
 #endif
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QUrl>
 
 #include "app/Desktop_files.h"
+#include "app/File_commands.h"
 #include "file/Savetofile.h"
 #include "support/WindowFixture.h"
 
@@ -39,7 +42,7 @@ protected:
 TEST_F(DesktopFileTest, AFileNamedAtStartOpensAsOpenDoes) {
     const QString path = SavedFile("start.lcfg");
     window->Edit14->setText(QStringLiteral("1,5"));
-    EXPECT_TRUE(OpenFileFromDesktop(*window, path));
+    EXPECT_TRUE(OpenFileFromDesktop(*window, WindowPath(path)));
     EXPECT_EQ(DeviceConfig.BFST.fstk, 333);
     EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
     EXPECT_TRUE(platform.errors.isEmpty());
@@ -64,21 +67,22 @@ TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
     while (notFound.endsWith(QLatin1Char('.')))
         notFound.chop(1);
     const Case cases[] = {
-        {missing, QStringLiteral("cannot open %1: %2").arg(missing, notFound)},
-        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
-        {QStringLiteral("NUL"), QStringLiteral("NUL is not a regular file")},
+        {missing, notFound},
+        {dir.path(), QStringLiteral("это папка, а не файл")},
+        {QStringLiteral("NUL"), QStringLiteral("это не обычный файл")},
     };
 #else
     const Case cases[] = {
-        {missing, QStringLiteral("cannot open %1: No such file or directory").arg(missing)},
-        {dir.path(), QStringLiteral("%1 is a folder, not a file").arg(dir.path())},
-        {QStringLiteral("/dev/zero"), QStringLiteral("/dev/zero is not a regular file")},
+        {missing, QStringLiteral("No such file or directory")},
+        {dir.path(), QStringLiteral("это папка, а не файл")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("это не обычный файл")},
     };
 #endif
     for (const Case& c : cases) {
         platform.errors.clear();
-        EXPECT_FALSE(OpenFileFromDesktop(*window, c.path)) << c.path.toStdString();
-        EXPECT_EQ(platform.errors, QStringList{QStringLiteral("Файл не открыт: ") + c.reason});
+        EXPECT_FALSE(OpenFileFromDesktop(*window, WindowPath(c.path))) << c.path.toStdString();
+        EXPECT_EQ(platform.errors,
+                  QStringList{QStringLiteral("Файл \"%1\" не открыт: %2").arg(c.path, c.reason)});
         EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before)) << c.path.toStdString();
     }
 }
@@ -101,14 +105,72 @@ TEST_F(DesktopFileTest, OnlyOneLocalLcfgFileIsTakenFromADrag) {
     for (const Case& c : cases) {
         QMimeData data;
         data.setUrls(c.urls);
-        EXPECT_EQ(DraggedConfigurationFile(&data), c.taken)
+        EXPECT_EQ(QString::fromStdString(DraggedConfigurationFile(&data).native()), c.taken)
             << QUrl::toStringList(c.urls).join(' ').toStdString();
     }
     QMimeData text;
     text.setText(QStringLiteral("/tmp/a.lcfg"));
-    EXPECT_EQ(DraggedConfigurationFile(&text), QString()) << "plain text is no file";
-    EXPECT_EQ(DraggedConfigurationFile(nullptr), QString());
+    EXPECT_TRUE(DraggedConfigurationFile(&text).empty()) << "plain text is no file";
+    EXPECT_TRUE(DraggedConfigurationFile(nullptr).empty());
 }
+
+TEST(CommandLineNames, AreTheArgumentsThatAreNoOptionsAsTheBytesGiven) {
+    struct Case {
+        std::vector<const char*> argv;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {{"lirv-config"}, {}},
+        {{"lirv-config", "bad\xFF.lcfg"}, {"bad\xFF.lcfg"}},
+        {{"lirv-config", "Колонна 1.lcfg"}, {"Колонна 1.lcfg"}},
+        {{"lirv-config", "--", "-dash.lcfg"}, {"-dash.lcfg"}},
+        {{"lirv-config", "-", "--x"}, {"-"}},
+        {{"lirv-config", "--", "--", "a"}, {"--", "a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NamesOnCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.names);
+}
+
+#if !defined(_WIN32)
+// The name in a drag is percent-encoded: a name that is not UTF-8 reaches the file as its own bytes.
+TEST_F(DesktopFileTest, ADroppedFileWhoseNameIsNotUtf8Opens) {
+    DeviceConfig_t cfg = DeviceConfig;
+    cfg.BFST.fstk = 333;
+    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/bad\xFF.lcfg";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 "file://" + QUrl::toPercentEncoding(QFile::encodeName(dir.path()), "/") +
+                     "/bad%FF.lcfg\r\n");
+    EXPECT_EQ(DraggedConfigurationFile(&data).native(), path);
+    window->show();
+    const QPoint at = window->Edit75->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Edit75, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->Edit75, &drop);
+    QApplication::processEvents();
+    std::remove(path.c_str()); // Qt lists no such name, so the temporary folder would keep it
+
+    EXPECT_TRUE(platform.errors.isEmpty()) << platform.errors.join(' ').toStdString();
+    EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("bad\\xFF.lcfg[*] — ЛИРВ конфигуратор 1.08"));
+}
+
+TEST_F(DesktopFileTest, AMissingFileWhoseNameIsNotUtf8IsNamedByItsBytes) {
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_FALSE(OpenFileFromDesktop(*window, FilePath(folder + "/bad\xFF.lcfg")));
+    EXPECT_EQ(platform.errors,
+              QStringList{QStringLiteral("Файл \"%1/bad\\xFF.lcfg\" не открыт: No such file or directory")
+                              .arg(dir.path())});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
+}
+#endif
 
 // Dropped onto an edit, which would otherwise take the file's name as text.
 TEST_F(DesktopFileTest, AFileDroppedOntoTheWindowOpens) {

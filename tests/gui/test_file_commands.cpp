@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(_WIN32)
@@ -390,6 +391,55 @@ TEST_F(FileCommandTest, MissingFileChangesNothing) {
     EXPECT_FALSE(OpenFrom(dir.path()));
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
 }
+
+#if !defined(_WIN32)
+// With file A on show, an Open of B that cannot be read says why and leaves A on show, under A's
+// name: a Save that follows cannot put A's values under B's name unasked.
+TEST_F(FileCommandTest, AnOpenThatCannotReadSaysWhyAndKeepsTheFileOnShow) {
+    window->Edit14->setText("33,3");
+    const QString shown = PathOf("A.lcfg");
+    ASSERT_TRUE(SaveTo(shown));
+    const QByteArray before = RecordBytes(DeviceConfig);
+    const QString title = window->windowTitle();
+
+    const QString locked = PathOf("B.lcfg");
+    WriteAll(locked, RecordBytes(ProgramStartConfig()));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0600), 0);
+    const QString big = PathOf("big.lcfg");
+    ASSERT_TRUE(
+        filetest::SparseFile(QFile::encodeName(big).toStdString(), static_cast<off_t>(MaxInputBytes) + 1));
+    struct Case {
+        QString path;
+        QString reason;
+        bool asNobody;
+    };
+    const Case cases[] = {
+        {locked, QStringLiteral("Permission denied"), true},
+        {big, QStringLiteral("файл больше 64 МиБ"), false},
+        {PathOf("missing.lcfg"), QStringLiteral("No such file or directory"), false},
+        {dir.path(), QStringLiteral("это папка, а не файл"), false},
+        {QStringLiteral("/dev/null"), QStringLiteral("это не обычный файл"), false},
+    };
+    for (const Case& c : cases) {
+        platform.errors.clear();
+        std::optional<Unprivileged> nobody;
+        if (c.asNobody) {
+            nobody.emplace();
+            if (!nobody->Effective()) continue; // root that cannot give up its rights reads it
+        }
+        const bool opened = OpenFrom(c.path);
+        nobody.reset();
+        EXPECT_FALSE(opened) << c.path.toStdString();
+        EXPECT_EQ(platform.errors,
+                  QStringList{QStringLiteral("Файл \"%1\" не открыт: %2").arg(c.path, c.reason)});
+        EXPECT_EQ(RecordBytes(DeviceConfig), before) << c.path.toStdString();
+        EXPECT_EQ(window->Edit14->text(), QStringLiteral("33,3"));
+        EXPECT_EQ(window->windowTitle(), title) << "the window still names A";
+        EXPECT_EQ(window->windowFilePath(), shown) << "the save dialog starts at A";
+    }
+}
+
+#endif
 
 #if !defined(_WIN32)
 // Ends the test program if what it guards has not ended in time: a hang fails instead of waiting.

@@ -14,13 +14,16 @@ class TestPlatform : public Platform {
 public:
     int errorBeeps = 0;
     int beeps = 0;
-    QStringList questions;    // texts of AskYesNoWarning, in order
-    QStringList errors;       // texts of ShowError, in order
-    QStringList explanations; // "objectName: text" of ExplainControl, in order
-    QStringList saveFilters;  // filter, then default suffix, of every save dialog
+    QStringList questions;            // texts of AskYesNoWarning, in order
+    QStringList saveChangesQuestions; // texts of AskSaveChanges, in order
+    QStringList errors;               // texts of ShowError, in order
+    QStringList explanations;         // "objectName: text" of ExplainControl, in order
+    QStringList saveFilters;          // filter, then default suffix, of every save dialog
     QStringList openFilters;
 
-    std::deque<bool> answers;          // next answers to AskYesNoWarning; empty: No
+    std::deque<bool> answers; // next answers to AskYesNoWarning; empty: No
+    // next answers to AskSaveChanges; empty: Discard, so a command goes on as it would without changes
+    std::deque<SaveChangesAnswer> saveChangesAnswers;
     std::deque<QString> saveFileNames; // next names from the save dialog; empty: cancelled
     std::deque<QString> openFileNames; // next names from the open dialog; empty: cancelled
 
@@ -30,6 +33,11 @@ public:
     bool AskYesNoWarning(QWidget*, const QString& text) override {
         questions << text;
         return Take(answers, false);
+    }
+
+    SaveChangesAnswer AskSaveChanges(QWidget*, const QString& text) override {
+        saveChangesQuestions << text;
+        return Take(saveChangesAnswers, SaveChangesAnswer::Discard);
     }
 
     QString GetSaveFileName(QWidget*, const QString& filter, const QString& defaultSuffix) override {

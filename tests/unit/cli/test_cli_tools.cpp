@@ -6,12 +6,6 @@
 #include "file/Tegi.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLocale>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,50 +14,48 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 namespace {
 
+#if defined(_WIN32)
+constexpr const char* NullDevice = "NUL";
+#else
+constexpr const char* NullDevice = "/dev/null";
+#endif
+
 // What import prints behind the path of the file it wrote.
-const QString WrittenLine = QStringLiteral(": %1 bytes written\n").arg(ConfigFileSize);
+const std::string WrittenLine = ": " + std::to_string(ConfigFileSize) + " bytes written\n";
 
 class Tools : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
-    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
+    Outcome run(std::vector<std::string> arguments) { return RunInProcess(arguments); }
 
     // Runs with the standard input read from `input`.
-    Outcome runWithInput(const QByteArray& input, QStringList arguments) {
-        const QString file = path("stdin.txt");
+    Outcome runWithInput(const std::string& input, std::vector<std::string> arguments) {
+        const std::string file = path("stdin.txt");
         write("stdin.txt", input);
-        EXPECT_NE(std::freopen(file.toLocal8Bit().constData(), "r", stdin), nullptr);
+        EXPECT_NE(std::freopen(file.c_str(), "r", stdin), nullptr);
         Outcome r = run(std::move(arguments));
-        EXPECT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+        EXPECT_NE(std::freopen(NullDevice, "r", stdin), nullptr);
         return r;
     }
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    std::string path(const std::string& name) const { return dir_.filePath(name); }
 
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+    void write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(WriteFileBytes(path(name), bytes));
     }
-    void write(const QString& name, const DeviceConfig_t& cfg) {
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
-        write(name,
-              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    }
-    QByteArray read(const QString& name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    void write(const std::string& name, const DeviceConfig_t& cfg) { write(name, TextOf(Savetofile(cfg))); }
+    std::string read(const std::string& name) const {
+        return ReadFileBytes(path(name)).value_or(std::string());
     }
     // The record the window's Open would make of a file.
-    DeviceConfig_t load(const QString& name) const {
-        const QByteArray bytes = read(name);
+    DeviceConfig_t load(const std::string& name) const {
+        const std::string bytes = read(name);
         DeviceConfig_t cfg = ProgramStartConfig();
-        Parse(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), cfg);
+        Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), cfg);
         return cfg;
     }
 
@@ -73,7 +65,7 @@ protected:
         return cfg;
     }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
 // Stores bytes that pass the CRC check, the family code last.
@@ -154,15 +146,15 @@ TEST_F(Tools, ExportThenImportGivesTheSameBytes) {
         records.emplace_back("random " + std::to_string(seed), RandomAcceptedRecord(seed));
     for (const auto& [what, cfg] : records) {
         write("a.lcfg", cfg);
-        const QByteArray original = read("a.lcfg");
+        const std::string original = read("a.lcfg");
         ASSERT_EQ(Savetofile(load("a.lcfg")), Savetofile(cfg)) << what << ": the fixture must load as it is";
 
         const Outcome exported = run({"export", "--with-secrets", path("a.lcfg")});
         ASSERT_EQ(exported.exit, 0) << what;
-        write("a.json", exported.out.toUtf8());
+        write("a.json", exported.out);
         const Outcome imported = run({"import", "--force", path("a.json"), path("b.lcfg")});
-        EXPECT_EQ(imported.exit, 0) << what << imported.err.toStdString();
-        EXPECT_EQ(imported.err, QString()) << what;
+        EXPECT_EQ(imported.exit, 0) << what << imported.err;
+        EXPECT_EQ(imported.err, std::string()) << what;
         EXPECT_EQ(imported.out, path("b.lcfg") + WrittenLine);
         EXPECT_EQ(read("b.lcfg"), original) << what;
     }
@@ -173,14 +165,13 @@ TEST_F(Tools, ImportOfAnExportWithoutSecretsKeepsTheStartPasswords) {
     std::memcpy(cfg.BMQT.mqpw, "wifi-pass", 9);
     std::memcpy(cfg.BMQT.mqsr, "broker.example", 14);
     write("a.lcfg", cfg);
-    write("a.json", run({"export", path("a.lcfg")}).out.toUtf8());
+    write("a.json", run({"export", path("a.lcfg")}).out);
     ASSERT_EQ(run({"import", path("a.json"), path("b.lcfg")}).exit, 0);
 
     DeviceConfig_t expected = cfg;
     std::memcpy(expected.BMQT.mqpw, ProgramStartConfig().BMQT.mqpw, Text14Width);
     const std::vector<uint8_t> bytes = Savetofile(expected);
-    EXPECT_EQ(read("b.lcfg"),
-              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    EXPECT_EQ(read("b.lcfg"), TextOf(bytes));
 }
 
 TEST_F(Tools, ImportReportsChangedFieldsOnStandardError) {
@@ -201,14 +192,14 @@ TEST_F(Tools, ImportWritesNothingOnAnError) {
     const Outcome r = run({"import", path("a.json"), path("b.lcfg")});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.err, "lirvctl import: BPER.prfx: unknown tag; nothing written\n");
-    EXPECT_EQ(r.out, QString());
-    EXPECT_FALSE(QFile::exists(path("b.lcfg")));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.json"}) << "no temporary file is left";
+    EXPECT_EQ(r.out, std::string());
+    EXPECT_FALSE(FileExists(path("b.lcfg")));
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{"a.json"}) << "no temporary file is left";
 
     const Outcome missing = run({"import", path("none.json"), path("b.lcfg")});
     EXPECT_EQ(missing.exit, 1);
-    EXPECT_TRUE(missing.err.startsWith("lirvctl import: cannot open ")) << missing.err.toStdString();
-    EXPECT_FALSE(QFile::exists(path("b.lcfg")));
+    EXPECT_TRUE(StartsWith(missing.err, "lirvctl import: cannot open ")) << missing.err;
+    EXPECT_FALSE(FileExists(path("b.lcfg")));
 }
 
 TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
@@ -216,11 +207,10 @@ TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
     ASSERT_EQ(run({"import", path("a.json"), path("b.lcfg")}).exit, 0);
 #if defined(_WIN32)
     // Windows has no mode: the file's DACL lets in its owner alone.
-    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(path("b.lcfg")).toStdWString()),
-              std::vector<std::string>{});
+    EXPECT_EQ(wintest::OthersAllowed(PathOf(path("b.lcfg")).wstring()), std::vector<std::string>{});
 #else
     struct stat info {};
-    ASSERT_EQ(::stat(path("b.lcfg").toLocal8Bit().constData(), &info), 0);
+    ASSERT_EQ(::stat(path("b.lcfg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 #endif
 
@@ -237,7 +227,7 @@ TEST_F(Tools, ImportCreatesForItsOwnerOnlyAndReplacesOnlyWithForce) {
 
 TEST_F(Tools, ImportReadsTheStandardInput) {
     const Outcome r = runWithInput(R"({"BDIS": {"dico": 7}})", {"import", "-", path("b.lcfg")});
-    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(load("b.lcfg").BDIS.dico, 7);
 }
 
@@ -246,7 +236,7 @@ TEST_F(Tools, CheckExitStatus) {
     const Outcome good = run({"check", path("good.lcfg")});
     EXPECT_EQ(good.exit, 0);
     EXPECT_EQ(good.out, path("good.lcfg") + ": loads unchanged\n");
-    EXPECT_EQ(good.err, QString());
+    EXPECT_EQ(good.err, std::string());
 
     DeviceConfig_t cfg = Defaults();
     cfg.BHEA.hepw = 50;
@@ -257,8 +247,8 @@ TEST_F(Tools, CheckExitStatus) {
 
     const Outcome missing = run({"check", path("none.lcfg")});
     EXPECT_EQ(missing.exit, 2);
-    EXPECT_EQ(missing.out, QString());
-    EXPECT_TRUE(missing.err.startsWith("lirvctl check: cannot open ")) << missing.err.toStdString();
+    EXPECT_EQ(missing.out, std::string());
+    EXPECT_TRUE(StartsWith(missing.err, "lirvctl check: cannot open ")) << missing.err;
 
     EXPECT_EQ(run({"check", dir_.path()}).exit, 2);
     EXPECT_EQ(run({"check"}).exit, 2);
@@ -268,13 +258,13 @@ TEST_F(Tools, CheckExitStatus) {
     for (const char* name : {"NUL", "CON", "COM1"}) { // Windows' own device names, in every folder
         const Outcome device = run({"check", name});
         EXPECT_EQ(device.exit, 2) << name;
-        EXPECT_EQ(device.out, QString()) << name;
-        EXPECT_EQ(device.err, QStringLiteral("lirvctl check: %1 is not a regular file\n").arg(name));
+        EXPECT_EQ(device.out, std::string()) << name;
+        EXPECT_EQ(device.err, std::string("lirvctl check: ") + name + " is not a regular file\n");
     }
 #else
     const Outcome device = run({"check", "/dev/null"});
     EXPECT_EQ(device.exit, 2);
-    EXPECT_EQ(device.out, QString());
+    EXPECT_EQ(device.out, std::string());
     EXPECT_EQ(device.err, "lirvctl check: /dev/null is not a regular file\n");
 #endif
 }
@@ -292,62 +282,68 @@ TEST_F(Tools, DiffListsDifferingFieldsByTabAsTheWindowShowsThem) {
     write("a.lcfg", a);
     write("b.lcfg", b);
 
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const ScopedEnvironment russian("LC_ALL", "ru_RU.UTF-8");
     const Outcome r = run({"diff", path("a.lcfg"), path("b.lcfg")});
     const Outcome secrets = run({"diff", "--with-secrets", path("a.lcfg"), path("b.lcfg")});
-    QLocale::setDefault(previous);
 
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.err, QString());
-    EXPECT_EQ(r.out.toStdString(), "Уставки останова\n"
-                                   "    Температура куба, С > [Edit14]: 99,1 -> 100,5\n"
-                                   "Уставки нагревателя\n"
-                                   "    Смещение вольтметра,В [Edit22]: 0,0 -> -0,5\n"
-                                   "Уставки отбора\n"
-                                   "  Номер отбора 3\n"
-                                   "    Период, с [Edit23]: 13 -> 40\n"
-                                   "    Кол-во отборов [Edit63]: 200 -> 150\n"
-                                   "Дискр. вх и вых\n"
-                                   "  Выход 2\n"
-                                   "    Тип выхода [ComboBox29]: НР -> оНР\n"
-                                   "MQTT\n"
-                                   "    Пароль MQTT [Edit78]: ******** -> ********\n");
-    EXPECT_TRUE(secrets.out.endsWith("    Пароль MQTT [Edit78]: \"" +
-                                     QString::fromLatin1(reinterpret_cast<const char*>(a.BMQT.mqpm)) +
-                                     "\" -> \"other\"\n"))
-        << secrets.out.toStdString();
+    EXPECT_EQ(r.err, std::string());
+    EXPECT_EQ(r.out, "Уставки останова\n"
+                     "    Температура куба, С > [Edit14]: 99,1 -> 100,5\n"
+                     "Уставки нагревателя\n"
+                     "    Смещение вольтметра,В [Edit22]: 0,0 -> -0,5\n"
+                     "Уставки отбора\n"
+                     "  Номер отбора 3\n"
+                     "    Период, с [Edit23]: 13 -> 40\n"
+                     "    Кол-во отборов [Edit63]: 200 -> 150\n"
+                     "Дискр. вх и вых\n"
+                     "  Выход 2\n"
+                     "    Тип выхода [ComboBox29]: НР -> оНР\n"
+                     "MQTT\n"
+                     "    Пароль MQTT [Edit78]: ******** -> ********\n");
+    EXPECT_TRUE(EndsWith(secrets.out, "    Пароль MQTT [Edit78]: \"" +
+                                          std::string(reinterpret_cast<const char*>(a.BMQT.mqpm)) +
+                                          "\" -> \"other\"\n"))
+        << secrets.out;
 }
 
 TEST_F(Tools, DiffOfEqualConfigurations) {
     write("a.lcfg", Defaults());
-    write("empty.lcfg", QByteArray());
+    write("empty.lcfg", std::string());
     const Outcome r = run({"diff", path("a.lcfg"), path("empty.lcfg")});
     EXPECT_EQ(r.exit, 0) << "an empty file loads as the defaults";
-    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(r.out, std::string());
 
     const Outcome missing = run({"diff", path("a.lcfg"), path("none.lcfg")});
     EXPECT_EQ(missing.exit, 2);
-    EXPECT_TRUE(missing.err.startsWith("lirvctl diff: cannot open ")) << missing.err.toStdString();
+    EXPECT_TRUE(StartsWith(missing.err, "lirvctl diff: cannot open ")) << missing.err;
     EXPECT_EQ(run({"diff", path("a.lcfg")}).exit, 2);
 }
 
-QByteArray Hex(const DataUSB_t& message, bool reportId) {
-    QByteArray bytes(reinterpret_cast<const char*>(&message), sizeof message);
-    if (reportId) bytes.prepend('\0');
-    return bytes.toHex(' ');
+// The message as hex pairs with blanks between them, lower or upper case.
+std::string Hex(const DataUSB_t& message, bool reportId, bool upper = false) {
+    std::string bytes(reinterpret_cast<const char*>(&message), sizeof message);
+    if (reportId) bytes.insert(bytes.begin(), '\0');
+    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        if (!text.empty()) text += ' ';
+        text += digits[static_cast<uint8_t>(c) >> 4];
+        text += digits[static_cast<uint8_t>(c) & 15];
+    }
+    return text;
 }
 
 TEST_F(Tools, DecodeExplainsEachLine) {
     DeviceConfig_t cfg = Defaults();
     uint16_t number = 1;
-    const QByteArray display = Hex(BuildDisplay(number, cfg), false);
-    const QByteArray pump = Hex(BuildPump(number, cfg), true).toUpper();
+    const std::string display = Hex(BuildDisplay(number, cfg), false);
+    const std::string pump = Hex(BuildPump(number, cfg), true, true);
     write("m.txt", display + "\n\n   \r\n" + pump + "\r\n");
 
     const Outcome r = run({"decode", path("m.txt")});
-    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, std::string());
     EXPECT_EQ(r.out, "message 2, group 4: display message\n"
                      "  parameter 0: BDIS dico = 2\n"
                      "  parameter 1: BDIS dicu = 0\n"
@@ -356,13 +352,14 @@ TEST_F(Tools, DecodeExplainsEachLine) {
                      "  parameter 1: BPER prfc = 150\n"
                      "  parameter 2: BPER prfp = 250\n");
 
-    const QString displayText = "message 2, group 4: display message\n"
-                                "  parameter 0: BDIS dico = 2\n"
-                                "  parameter 1: BDIS dicu = 0\n";
-    for (const QStringList& arguments : {QStringList{"decode", "-"}, QStringList{"decode"}}) {
+    const std::string displayText = "message 2, group 4: display message\n"
+                                    "  parameter 0: BDIS dico = 2\n"
+                                    "  parameter 1: BDIS dicu = 0\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"decode", "-"}, std::vector<std::string>{"decode"}}) {
         const Outcome piped = runWithInput(display + "\n", arguments);
-        EXPECT_EQ(piped.exit, 0) << arguments.join(' ').toStdString();
-        EXPECT_EQ(piped.out, displayText) << arguments.join(' ').toStdString();
+        EXPECT_EQ(piped.exit, 0) << Join(arguments);
+        EXPECT_EQ(piped.out, displayText) << Join(arguments);
     }
 }
 
@@ -375,27 +372,27 @@ TEST_F(Tools, DecodeExitStatus) {
     write("flagged.txt", Hex(odd, false));
     const Outcome flagged = run({"decode", path("flagged.txt")});
     EXPECT_EQ(flagged.exit, 1);
-    EXPECT_TRUE(flagged.out.contains(
-        "  ! offset 11: parameter 7, length 3 is not an item of display message; the rest "
-        "is not decoded: offsets 13..40 masked (--with-secrets shows them)\n"))
-        << flagged.out.toStdString();
+    EXPECT_TRUE(Contains(flagged.out,
+                         "  ! offset 11: parameter 7, length 3 is not an item of display message; the rest "
+                         "is not decoded: offsets 13..40 masked (--with-secrets shows them)\n"))
+        << flagged.out;
     const Outcome shown = run({"decode", "--with-secrets", path("flagged.txt")});
     EXPECT_EQ(shown.exit, 1);
-    EXPECT_TRUE(shown.out.contains(
-        "  ! offset 11: parameter 7, length 3 is not an item of display message: 03 07 00\n"))
-        << shown.out.toStdString();
+    EXPECT_TRUE(Contains(
+        shown.out, "  ! offset 11: parameter 7, length 3 is not an item of display message: 03 07 00\n"))
+        << shown.out;
 
     write("bad.txt", Hex(odd, false) + "\n00 01\n" + Hex(BuildPump(number, cfg), false));
     const Outcome bad = run({"decode", path("bad.txt")});
     EXPECT_EQ(bad.exit, 2);
     EXPECT_EQ(bad.err, "lirvctl decode: line 2: 2 bytes; a message has 41, or 42 with report id 0 first\n");
-    EXPECT_TRUE(bad.out.contains("pump message")) << "the lines after a bad one are still decoded";
+    EXPECT_TRUE(Contains(bad.out, "pump message")) << "the lines after a bad one are still decoded";
 
     EXPECT_EQ(run({"decode", path("none.txt")}).exit, 2);
     EXPECT_EQ(run({"decode", path("a"), path("b")}).exit, 2);
     const Outcome help = run({"decode", "--help"});
     EXPECT_EQ(help.exit, 0);
-    EXPECT_TRUE(help.out.startsWith("Usage: lirvctl decode [options] [FILE|-]")) << help.out.toStdString();
+    EXPECT_TRUE(StartsWith(help.out, "Usage: lirvctl decode [options] [FILE|-]")) << help.out;
 }
 
 } // namespace

@@ -3,12 +3,10 @@
 #include "file/Savetofile.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
 
 #include <map>
 #include <memory>
@@ -71,16 +69,13 @@ Bus::Device Controller(std::string path) {
 
 class DeviceCommands : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        ASSERT_FALSE(dir_.path().empty());
         DeviceConfig_t cfg = ProgramStartConfig();
         SetDefaults(cfg);
         cfg.BFST.fstk = 987;
         const std::vector<uint8_t> bytes = Savetofile(cfg);
-        QFile file(configPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        ASSERT_TRUE(WriteFileBytes(configPath(), TextOf(bytes)));
     }
     void TearDown() override {
         if (bus_) LirvUsb() = HIDLibrary<DataUSB_t>(MakeSystemHidBackend());
@@ -93,11 +88,11 @@ protected:
         return *bus_;
     }
 
-    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
+    Outcome run(std::vector<std::string> arguments) { return RunInProcess(std::move(arguments)); }
 
-    QString configPath() const { return dir_.filePath("sample.lcfg"); }
+    std::string configPath() const { return dir_.filePath("sample.lcfg"); }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
     std::shared_ptr<Bus> bus_;
 };
 
@@ -107,7 +102,7 @@ TEST_F(DeviceCommands, SendWithoutControllerFailsAndSaysSo) {
     const Outcome r = run({"send", configPath()});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "sent 42 messages, 0 accepted; not accepted: all\n");
-    EXPECT_TRUE(r.err.contains("no controller")) << r.err.toStdString();
+    EXPECT_TRUE(Contains(r.err, "no controller")) << r.err;
     EXPECT_EQ(static_cast<uint16_t>(MessageNumber - before), 42) << "every message still takes a number";
 }
 
@@ -123,7 +118,7 @@ TEST_F(DeviceCommands, SendOfOneTabCountsItsMessages) {
     for (const auto& c : cases) {
         const Outcome r = run({"send", configPath(), "--tab", c.tab});
         EXPECT_EQ(r.exit, 1) << c.tab;
-        EXPECT_EQ(r.out.toStdString(), c.line);
+        EXPECT_EQ(r.out, c.line);
     }
 }
 
@@ -132,16 +127,15 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
     for (const char* tab : {"9", "-1", "x", "", "1.5", "4x"}) {
         const Outcome r = run({"send", configPath(), "--tab", tab});
         EXPECT_EQ(r.exit, 2) << tab;
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith("lirvctl send: --tab takes a tab index from 0 to 8"))
-            << r.err.toStdString();
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_TRUE(StartsWith(r.err, "lirvctl send: --tab takes a tab index from 0 to 8")) << r.err;
     }
     const Outcome missing = run({"send"});
     EXPECT_EQ(missing.exit, 2);
     const Outcome unreadable = run({"send", dir_.filePath("absent.lcfg")});
     EXPECT_EQ(unreadable.exit, 1);
-    EXPECT_TRUE(unreadable.out.isEmpty());
-    EXPECT_TRUE(unreadable.err.contains("absent.lcfg")) << unreadable.err.toStdString();
+    EXPECT_TRUE(unreadable.out.empty());
+    EXPECT_TRUE(Contains(unreadable.err, "absent.lcfg")) << unreadable.err;
     // Like the window's Open: a device or a pipe is no configuration file (and may never end).
 #if defined(_WIN32)
     const char* const deviceName = "NUL"; // Windows' null device, in every folder
@@ -150,9 +144,8 @@ TEST_F(DeviceCommands, SendRejectsBadArgumentsBeforeSendingAnything) {
 #endif
     const Outcome device = run({"send", deviceName});
     EXPECT_EQ(device.exit, 1);
-    EXPECT_TRUE(device.out.isEmpty()) << device.out.toStdString();
-    EXPECT_TRUE(device.err.contains(QStringLiteral("%1 is not a regular file").arg(deviceName)))
-        << device.err.toStdString();
+    EXPECT_TRUE(device.out.empty()) << device.out;
+    EXPECT_TRUE(Contains(device.err, std::string(deviceName) + " is not a regular file")) << device.err;
     EXPECT_EQ(MessageNumber, before);
 }
 
@@ -161,9 +154,9 @@ TEST_F(DeviceCommands, SendToTheControllerDeliversTheLoadedFile) {
     bus.devices = {Controller("/dev/hidraw0")};
     bus.others = 3;
     const Outcome r = run({"send", configPath(), "--voltmeter"});
-    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.out, "sent 42 messages, 42 accepted\n");
-    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_TRUE(r.err.empty());
     ASSERT_EQ(bus.reports.size(), 42u);
     const std::vector<uint8_t>& stop1 = bus.reports[4]; // report id, then the message
     ASSERT_EQ(stop1.size(), 42u);
@@ -208,8 +201,13 @@ TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
     bus.others = 2;
     const Outcome r = run({"devices"});
     EXPECT_EQ(r.exit, 0);
-    const QStringList lines = r.out.split('\n');
-    ASSERT_GE(lines.size(), 5);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= r.out.size();) {
+        const size_t end = std::min(r.out.find('\n', start), r.out.size());
+        lines.push_back(r.out.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "5 HID interfaces present, 3 with the controller's ids (vendor 0912, product a077)");
     EXPECT_EQ(lines[1], "/dev/hidraw1  \"Pelkramov-I.K. <LIRV> \"  the controller");
     EXPECT_EQ(lines[2],
@@ -218,11 +216,11 @@ TEST_F(DeviceCommands, DevicesTellsWhatEachCandidateIs) {
     EXPECT_EQ(lines[3], "/dev/hidraw3  \"ЛИРВ Test\"  not the controller");
 #if defined(_WIN32)
     // Windows has no udev: what keeps a HID device shut there is another program holding it.
-    EXPECT_TRUE(lines[4].contains("Windows needs no rule")) << lines[4].toStdString();
-    EXPECT_FALSE(lines[4].contains("udev"));
+    EXPECT_TRUE(Contains(lines[4], "Windows needs no rule")) << lines[4];
+    EXPECT_FALSE(Contains(lines[4], "udev"));
 #else
-    EXPECT_TRUE(lines[4].contains("60-lirv-controller.rules")) << lines[4].toStdString();
-    EXPECT_TRUE(lines[4].contains("udevadm control --reload-rules"));
+    EXPECT_TRUE(Contains(lines[4], "60-lirv-controller.rules")) << lines[4];
+    EXPECT_TRUE(Contains(lines[4], "udevadm control --reload-rules"));
 #endif
 }
 
@@ -246,10 +244,10 @@ TEST_F(DeviceCommands, DevicesWithoutControllerExitsOne) {
 
 TEST_F(DeviceCommands, DevicesOverTheRealLibraryListsWhatThisMachineHas) {
     const Outcome r = run({"devices"});
-    static const QRegularExpression head(
-        "^\\d+ HID interfaces? present, \\d+ with the controller's ids \\(vendor 0912, product a077\\)\n");
-    EXPECT_TRUE(head.match(r.out).hasMatch()) << r.out.toStdString();
-    EXPECT_EQ(r.exit == 0, r.out.contains("  the controller\n"));
+    static const std::regex head("\\d+ HID interfaces? present, \\d+ with the controller's ids \\(vendor "
+                                 "0912, product a077\\)\n[\\s\\S]*");
+    EXPECT_TRUE(std::regex_match(r.out, head)) << r.out;
+    EXPECT_EQ(r.exit == 0, Contains(r.out, "  the controller\n"));
 }
 
 } // namespace

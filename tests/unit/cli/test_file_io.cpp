@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <csignal>
 
 namespace {
 
@@ -27,47 +31,30 @@ std::string DefaultsFile() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// An argument as main() makes it from the bytes of argv.
-QString Arg(const std::string& bytes) {
-    return ArgumentFromBytes(bytes.c_str());
-}
-
 // Exit status, then the error stream, of a run in a child process that a hang cannot outlive.
-std::optional<std::string> BoundedRun(const QStringList& arguments, const std::string& input = {}) {
+std::optional<std::string> BoundedRun(const std::vector<std::string>& arguments,
+                                      const std::string& input = {}) {
     return RunBounded(20, [&] {
         if (!input.empty()) {
             const int fd = ::open(input.c_str(), O_RDONLY);
             if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) return std::string("cannot redirect");
         }
         const Outcome r = RunInProcess(arguments);
-        return std::to_string(r.exit) + "\n" + r.err.toStdString();
+        return std::to_string(r.exit) + "\n" + r.err;
     });
 }
 
 class FileIo : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
     void SetUp() override {
         ASSERT_TRUE(folder.valid());
         ASSERT_TRUE(WriteBytes(folder / "good.lcfg", DefaultsFile()));
         ASSERT_TRUE(WriteBytes(folder / "a.json", R"({"BFST": {"fsti": 10}})"));
     }
-    QString At(const std::string& name) const { return Arg(folder / name); }
+    std::string At(const std::string& name) const { return folder / name; }
 
     TempFolder folder;
 };
-
-TEST(Arguments, FileNamesComeBackByteForByte) {
-    for (const std::string bytes : {"plain.lcfg", "\xD0\xBA.lcfg", "out\xFE.lcfg", "\xFF",
-                                    "\xF0\x9F\x98\x80 x", "\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82"}) {
-        const QString argument = ArgumentFromBytes(bytes.c_str());
-        EXPECT_EQ(PathArgument(argument).native(), bytes);
-        // Text that is UTF-8 is the text it spells.
-        if (QString::fromUtf8(bytes).toUtf8().toStdString() == bytes) {
-            EXPECT_EQ(argument, QString::fromUtf8(bytes)) << bytes;
-        }
-    }
-}
 
 struct Reader {
     const char* name;
@@ -85,11 +72,11 @@ class ReadingCommand : public FileIo, public testing::WithParamInterface<Reader>
 TEST_P(ReadingCommand, RefusesWhatIsNotARegularFile) {
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     for (const std::string& target : {folder / "pipe", std::string("/dev/zero"), std::string("/dev/null")}) {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         for (const char* a : GetParam().arguments)
-            arguments << (a == std::string("T")   ? Arg(target)
-                          : a == std::string("G") ? At("good.lcfg")
-                                                  : QString(a));
+            arguments.push_back(a == std::string("T")   ? target
+                                : a == std::string("G") ? At("good.lcfg")
+                                                        : std::string(a));
         const auto report = BoundedRun(arguments);
         ASSERT_TRUE(report) << GetParam().name << " " << target << ": did not end";
         EXPECT_EQ(*report, std::to_string(GetParam().exit) + "\nlirvctl " + GetParam().arguments[0] + ": " +
@@ -108,14 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileIo, StandardInputWithoutEndIsRefusedAtTheCap) {
     const struct {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         int exit;
-    } cases[] = {{{"decode"}, 2}, {{"decode", "-"}, 2}, {{"import", "-", At("out.lcfg")}, 1}};
+        std::string what;
+    } cases[] = {{{"decode"}, 2, "the messages of a send ever are"},
+                 {{"decode", "-"}, 2, "the messages of a send ever are"},
+                 {{"import", "-", At("out.lcfg")}, 1, "a JSON export ever is"}};
     for (const auto& c : cases) {
         const auto report = BoundedRun(c.arguments, "/dev/zero");
-        ASSERT_TRUE(report) << c.arguments.join(' ').toStdString() << ": did not end";
-        EXPECT_EQ(*report, std::to_string(c.exit) + "\nlirvctl " + c.arguments[0].toStdString() +
-                               ": the standard input is larger than 64 MiB\n");
+        ASSERT_TRUE(report) << Join(c.arguments) << ": did not end";
+        EXPECT_EQ(*report, std::to_string(c.exit) + "\nlirvctl " + c.arguments[0] +
+                               ": the standard input is larger than 1 MiB, more than " + c.what + "\n");
     }
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg"}));
 }
@@ -124,11 +114,11 @@ TEST_F(FileIo, LargerThanTheCapIsRefusedAndTheCapItselfOpens) {
     ASSERT_TRUE(filetest::SparseFile(folder / "big.lcfg", static_cast<off_t>(MaxInputBytes) + 1));
     const Outcome over = RunInProcess({"show", At("big.lcfg")});
     EXPECT_EQ(over.exit, 1);
-    EXPECT_EQ(over.err.toStdString(), "lirvctl show: " + folder / "big.lcfg" + " is larger than 64 MiB\n");
+    EXPECT_EQ(over.err, "lirvctl show: " + folder / "big.lcfg" + " is larger than 64 MiB\n");
     ASSERT_TRUE(filetest::SparseFile(folder / "big.lcfg", static_cast<off_t>(MaxInputBytes)));
     const Outcome atCap = RunInProcess({"check", At("big.lcfg")});
     EXPECT_EQ(atCap.exit, 1) << "64 MiB of zero bytes open, and hold no section";
-    EXPECT_TRUE(atCap.err.isEmpty()) << atCap.err.toStdString();
+    EXPECT_TRUE(atCap.err.empty()) << atCap.err;
 }
 
 struct Writer {
@@ -140,17 +130,17 @@ void PrintTo(const Writer& w, std::ostream* os) {
     *os << w.name;
 }
 
-QStringList Expand(const Writer& w, const QString& target, const QString& json) {
-    QStringList arguments;
+std::vector<std::string> Expand(const Writer& w, const std::string& target, const std::string& json) {
+    std::vector<std::string> arguments;
     for (const char* a : w.arguments)
-        arguments << (a == std::string("T") ? target : a == std::string("J") ? json : QString(a));
+        arguments.push_back(a == std::string("T") ? target : a == std::string("J") ? json : std::string(a));
     return arguments;
 }
 
 class WritingCommand : public FileIo, public testing::WithParamInterface<Writer> {
 protected:
-    QStringList Arguments(const std::string& target) const {
-        return Expand(GetParam(), Arg(target), At("a.json"));
+    std::vector<std::string> Arguments(const std::string& target) const {
+        return Expand(GetParam(), target, At("a.json"));
     }
 };
 
@@ -185,9 +175,9 @@ TEST_P(WritingCommand, FullDiskKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(disk.Fill());
     const Outcome r = RunInProcess(Arguments(disk / "full.lcfg"));
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.err.toStdString(), "lirvctl " + std::string(GetParam().arguments[0]) + ": cannot write " +
-                                       disk / "full.lcfg" + ": No space left on device; nothing written\n");
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(r.err, "lirvctl " + std::string(GetParam().arguments[0]) + ": cannot write " +
+                         disk / "full.lcfg" + ": No space left on device; nothing written\n");
+    EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(ReadBytes(disk / "full.lcfg"), old);
     EXPECT_EQ(Entries(disk.path()), (std::vector<std::string>{"filler", "full.lcfg"}));
 }
@@ -201,7 +191,7 @@ TEST_P(WritingCommand, FileSizeLimitKeepsTheOldFile) {
         r = RunInProcess(Arguments(folder / "limited.lcfg"));
     }
     EXPECT_EQ(r.exit, 1);
-    EXPECT_TRUE(r.err.endsWith(": File too large; nothing written\n")) << r.err.toStdString();
+    EXPECT_TRUE(EndsWith(r.err, ": File too large; nothing written\n")) << r.err;
     EXPECT_EQ(ReadBytes(folder / "limited.lcfg"), old);
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", "limited.lcfg"}));
 }
@@ -213,7 +203,7 @@ TEST_P(WritingCommand, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
     ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
     ASSERT_EQ(::chmod(path.c_str(), 02640), 0);
     const Outcome r = RunInProcess(Arguments(path));
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    ASSERT_EQ(r.exit, 0) << r.err;
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 1234u);
@@ -226,19 +216,19 @@ TEST_P(WritingCommand, RootKeepsTheOwnerGroupAndModeOfTheFileItReplaces) {
 TEST_P(WritingCommand, WritesExactlyTheNameGiven) {
     const std::string name = "out\xFE.lcfg";
     const Outcome r = RunInProcess(Arguments(folder / name));
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith(QString::fromStdString(
-        folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) + " bytes written\n")))
-        << r.out.toStdString();
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(EndsWith(r.out, folder.path() + "/out\\xFE.lcfg: " + std::to_string(ConfigFileSize) +
+                                    " bytes written\n"))
+        << r.out;
     EXPECT_EQ(Entries(folder.path()), (std::vector<std::string>{"a.json", "good.lcfg", name}));
     EXPECT_EQ(ReadBytes(folder / name)->size(), ConfigFileSize);
 
-    const Outcome refused = RunInProcess(Expand(GetParam(), At(name), At("a.json")).mid(0, 1) +
-                                         Expand(GetParam(), At(name), At("a.json")).mid(2));
+    std::vector<std::string> withoutForce = Expand(GetParam(), At(name), At("a.json"));
+    withoutForce.erase(withoutForce.begin() + 1);
+    const Outcome refused = RunInProcess(withoutForce);
     EXPECT_EQ(refused.exit, 1);
-    EXPECT_TRUE(refused.err.endsWith(
-        QString::fromStdString("/out\\xFE.lcfg exists; nothing written; --force replaces it\n")))
-        << refused.err.toStdString();
+    EXPECT_TRUE(EndsWith(refused.err, "/out\\xFE.lcfg exists; nothing written; --force replaces it\n"))
+        << refused.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, WritingCommand,
@@ -252,17 +242,17 @@ TEST_F(FileIo, EveryReaderTakesANameThatIsNotUtf8) {
     const std::string name = "in\xFF.lcfg";
     ASSERT_TRUE(WriteBytes(folder / name, DefaultsFile()));
     ASSERT_TRUE(WriteBytes(folder / "j\xFF.json", R"({"BFST": {"fsti": 10}})"));
-    const QStringList runs[] = {{"export", At(name)},
-                                {"show", At(name)},
-                                {"diff", At(name), At("good.lcfg")},
-                                {"check", At(name)},
-                                {"import", At("j\xFF.json"), At("made.lcfg")}};
-    for (const QStringList& arguments : runs) {
+    const std::vector<std::string> runs[] = {{"export", At(name)},
+                                             {"show", At(name)},
+                                             {"diff", At(name), At("good.lcfg")},
+                                             {"check", At(name)},
+                                             {"import", At("j\xFF.json"), At("made.lcfg")}};
+    for (const std::vector<std::string>& arguments : runs) {
         const Outcome r = RunInProcess(arguments);
-        EXPECT_EQ(r.exit, 0) << arguments.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.exit, 0) << Join(arguments) << ": " << r.err;
     }
     const Outcome missing = RunInProcess({"show", At("none\xFF.lcfg")});
-    EXPECT_EQ(missing.err.toStdString(),
+    EXPECT_EQ(missing.err,
               "lirvctl show: cannot open " + folder.path() + "/none\\xFF.lcfg: No such file or directory\n");
 }
 
@@ -349,8 +339,8 @@ TEST_F(FileIo, TheProgramSpeaksTheLanguageOfItsLocale) {
     }
 }
 
-// The command line as the program gets it: Qt's debugger options are options like any other, and a
-// program path with a blank in it does not leak into a command's usage line.
+// The command line as the program gets it: a toolkit's debugger option is an option like any other,
+// and a program path with a blank in it does not leak into a command's usage line.
 TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
     const std::string spaced = folder / "a b";
     ASSERT_EQ(::mkdir(spaced.c_str(), 0700), 0);
@@ -376,8 +366,8 @@ TEST_F(FileIo, TheProgramReadsItsCommandLineAsBefore) {
         EXPECT_EQ(shown->substr(0, c.expectedStart.size()), c.expectedStart) << c.arguments[0] << *shown;
     }
 }
-// The program exports a file without Qt; the full program, which "--" sends it to, prints the same bytes.
-TEST_F(FileIo, TheProgramExportsAsTheFullProgramDoes) {
+// Wherever the option stands, and after "--", export prints the same bytes of any file.
+TEST_F(FileIo, TheProgramExportsTheSameWhereverTheOptionStands) {
     std::string random(ConfigFileSize, '\0');
     uint32_t state = 15;
     for (char& c : random)
@@ -409,6 +399,204 @@ TEST_F(FileIo, TheProgramExportsAsTheFullProgramDoes) {
             EXPECT_EQ(quick->substr(0, 3), "0\n{") << name << *quick;
             EXPECT_EQ(*quick, *full) << name;
         }
+    }
+}
+
+// How a run of the real program ended, and what it wrote on its error stream.
+struct Ended {
+    int exit = -1;   // the exit status, or -1 when a signal ended it
+    int signal = 0;  // the signal that ended it
+    std::string err; // the error stream
+};
+
+// Where the program's streams go and what bounds it runs under.
+struct Wiring {
+    std::string input = "/dev/null";
+    std::string output = "/dev/null"; // "" for a pipe that nobody reads
+    bool ignorePipeSignal = false;
+    rlim_t addressSpace = RLIM_INFINITY;
+    rlim_t cpuSeconds = RLIM_INFINITY;
+};
+
+std::optional<Ended> RunWired(const std::vector<std::string>& arguments, const Wiring& wiring) {
+    const auto report = RunBounded(60, [&] {
+        int err[2];
+        if (::pipe(err) != 0) return std::string("no pipe");
+        int closed[2] = {-1, -1};
+        if (wiring.output.empty()) {
+            if (::pipe(closed) != 0) return std::string("no pipe");
+            ::close(closed[0]); // nobody will ever read
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int in = ::open(wiring.input.c_str(), O_RDONLY);
+            const int out = wiring.output.empty()
+                                ? closed[1]
+                                : ::open(wiring.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0) ::_exit(126);
+            ::dup2(in, STDIN_FILENO);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            ::signal(SIGPIPE, wiring.ignorePipeSignal ? SIG_IGN : SIG_DFL);
+            const rlimit space{wiring.addressSpace, wiring.addressSpace};
+            const rlimit cpu{wiring.cpuSeconds, wiring.cpuSeconds};
+            if (::setrlimit(RLIMIT_AS, &space) != 0 || ::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(125);
+            std::vector<char*> argv{const_cast<char*>(LIRVCTL_BINARY)};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(LIRVCTL_BINARY, argv.data());
+            ::_exit(127);
+        }
+        ::close(err[1]);
+        if (closed[1] >= 0) ::close(closed[1]);
+        std::string text;
+        char block[4096];
+        ssize_t got = 0;
+        while ((got = ::read(err[0], block, sizeof block)) > 0)
+            text.append(block, static_cast<size_t>(got));
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string how =
+            WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) : "s" + std::to_string(WTERMSIG(status));
+        return how + "\n" + text;
+    });
+    if (!report) return std::nullopt;
+    Ended ended;
+    const size_t line = report->find('\n');
+    const std::string how = report->substr(0, line);
+    if (how[0] == 's')
+        ended.signal = std::stoi(how.substr(1));
+    else
+        ended.exit = std::stoi(how);
+    ended.err = report->substr(line + 1);
+    return ended;
+}
+
+// A full device or disk under standard output: exit 1 and the system's reason, for every command.
+TEST_F(FileIo, TheProgramReportsOutputItCouldNotWrite) {
+    ASSERT_TRUE(WriteBytes(folder / "m.txt",
+                           std::string("00 0200 01 04  0300 02 0301 00  "
+                                       "000000000000000000000000000000000000000000000000000000000000\n")));
+    const std::vector<std::string> runs[] = {{"export", At("good.lcfg")},
+                                             {"export", "--with-secrets", At("good.lcfg")},
+                                             {"show", At("good.lcfg")},
+                                             {"check", At("good.lcfg")},
+                                             {"decode", At("m.txt")},
+                                             {"new", "--force", At("made.lcfg")},
+                                             {"import", "--force", At("a.json"), At("made.lcfg")},
+                                             {"--help"},
+                                             {"show", "--help"}};
+    const filetest::SmallTmpfs disk(64 * 1024);
+    const bool tmpfs = disk.mounted() && disk.Fill();
+    for (const std::vector<std::string>& arguments : runs) {
+        const std::string command = arguments[0][0] == '-' ? "lirvctl" : "lirvctl " + arguments[0];
+        Wiring full;
+        full.output = "/dev/full";
+        const auto ended = RunWired(arguments, full);
+        ASSERT_TRUE(ended) << Join(arguments) << ": did not end";
+        EXPECT_EQ(ended->exit, 1) << Join(arguments);
+        EXPECT_EQ(ended->err, command + ": cannot write the output: No space left on device\n");
+        if (!tmpfs) continue;
+        Wiring filled;
+        filled.output = disk / "out.txt";
+        const auto onDisk = RunWired(arguments, filled);
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(onDisk->exit, 1) << Join(arguments);
+        EXPECT_EQ(onDisk->err, command + ": cannot write the output: No space left on device\n");
+    }
+    if (!tmpfs)
+        GTEST_SKIP() << "no small tmpfs could be mounted (" << disk.error() << "); /dev/full was tried";
+}
+
+// A lost error stream fails the run too, though nothing can say so.
+TEST_F(FileIo, TheProgramFailsWhenItsErrorsCannotBeWritten) {
+    ASSERT_TRUE(WriteBytes(folder / "notes.json", R"({"BFST": {"fsti": 0}})"));
+    const auto normal = RunWired({"import", "--force", At("notes.json"), At("made.lcfg")}, {});
+    ASSERT_TRUE(normal);
+    EXPECT_EQ(normal->exit, 0);
+    EXPECT_EQ(normal->err, "lirvctl import: BFST fsti: 0 clamped to 1\n");
+    // Standard error on /dev/full: run through a shell so that the redirection is the child's own.
+    const std::string command = std::string("'") + LIRVCTL_BINARY + "' import --force '" + At("notes.json") +
+                                "' '" + At("made.lcfg") + "' >/dev/null 2>/dev/full";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// A reader that stops reading ends the program as it always has: the pipe's signal, or with the
+// signal ignored, no message and the command's own status.
+TEST_F(FileIo, TheProgramEndsQuietlyOnAClosedPipe) {
+    Wiring pipe;
+    pipe.output = "";
+    const auto killed = RunWired({"show", At("good.lcfg")}, pipe);
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(killed->signal, SIGPIPE);
+    EXPECT_EQ(killed->err, "");
+    pipe.ignorePipeSignal = true;
+    const auto ignored = RunWired({"show", At("good.lcfg")}, pipe);
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->exit, 0);
+    EXPECT_EQ(ignored->err, "");
+}
+
+// Any input up to its cap, and endless standard input, within 256 MiB of address space and 2 s of
+// processor time: the limits end the program if it takes more, and then the test fails.
+TEST_F(FileIo, DecodeAndImportDoBoundedWorkOnAnyInput) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space; the plain build holds the limits";
+#endif
+    const std::string message =
+        "00 0200 01 04  0300 02 0301 00  000000000000000000000000000000000000000000000000000000000000\n";
+    std::string messages;
+    while (messages.size() + message.size() <= MaxDecodeBytes)
+        messages += message;
+    std::string junk;
+    while (junk.size() + 3 <= MaxDecodeBytes)
+        junk += "zz\n";
+    std::string nested = "{\"BTCH\": ";
+    while (nested.size() + 2 < MaxImportBytes)
+        nested += "[";
+    std::string keys = "{\"BTCH\": {";
+    for (int i = 0; keys.size() + 16 < MaxImportBytes; ++i)
+        keys += "\"k" + std::to_string(i) + "\": 1, ";
+    keys += "\"k\": 1}}";
+    std::string blanks = "{" + std::string(MaxImportBytes - 2, ' ') + "}";
+    std::string strings = "{\"BMQT\": {\"mqsr\": \"" + std::string(MaxImportBytes - 24, 'x') + "\"}}";
+    ASSERT_TRUE(WriteBytes(folder / "messages.txt", messages));
+    ASSERT_TRUE(WriteBytes(folder / "junk.txt", junk));
+    ASSERT_TRUE(WriteBytes(folder / "nested.json", nested));
+    ASSERT_TRUE(WriteBytes(folder / "keys.json", keys));
+    ASSERT_TRUE(WriteBytes(folder / "blanks.json", blanks));
+    ASSERT_TRUE(WriteBytes(folder / "strings.json", strings));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        int exit;
+        size_t errorLines;
+    } cases[] = {
+        {{"decode", At("messages.txt")}, "/dev/null", 0, 0},
+        {{"decode", At("junk.txt")}, "/dev/null", 2, MaxErrorLines + 1},
+        {{"decode"}, "/dev/zero", 2, 1},
+        {{"decode", "-"}, At("junk.txt"), 2, MaxErrorLines + 1},
+        {{"import", "--force", At("nested.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("keys.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("strings.json"), At("out.lcfg")}, "/dev/null", 1, 1},
+        {{"import", "--force", At("blanks.json"), At("out.lcfg")}, "/dev/null", 0, 0},
+        {{"import", "--force", "-", At("out.lcfg")}, "/dev/zero", 1, 1},
+    };
+    for (const auto& c : cases) {
+        Wiring bounded;
+        bounded.input = c.input;
+        bounded.addressSpace = rlim_t{256} << 20;
+        bounded.cpuSeconds = 2;
+        const auto ended = RunWired(c.arguments, bounded);
+        ASSERT_TRUE(ended) << Join(c.arguments) << ": did not end";
+        EXPECT_EQ(ended->signal, 0) << Join(c.arguments) << ": ended by a signal";
+        EXPECT_EQ(ended->exit, c.exit) << Join(c.arguments) << "\n" << ended->err;
+        EXPECT_EQ(static_cast<size_t>(std::count(ended->err.begin(), ended->err.end(), '\n')), c.errorLines)
+            << Join(c.arguments) << "\n"
+            << ended->err.substr(0, 2000);
     }
 }
 #endif

@@ -215,3 +215,70 @@ TEST(ImportJson, PasswordsStayOutOfErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// JSON that only a hand or another program writes: each still gets the answer it always had.
+TEST(ImportJson, UnusualTextsAndKeys) {
+    const struct {
+        std::string json;
+        std::string error; // empty: imported
+    } cases[] = {
+        // raw control bytes inside a text are taken as the characters they are
+        {"{\"BMQT\": {\"mqlw\": \"a\tb\\u0001\"}}", ""},
+        // a real character of the private use area beside a lone surrogate: each told for what it is
+        {"{\"BMQT\": {\"mqlw\": \"\xEE\xA0\x80\", \"mqlm\": \"\\ud800\"}}",
+         "BMQT.mqlm: holds the lone UTF-16 surrogate \\uD800, which is no character"},
+        {"{\"BMQT\": {\"mqlw\": \"\\ue800\\ue000\\uf000\"}}",
+         "BMQT.mqlw: holds a character that code page 1251 does not have"},
+        // a lone surrogate in a key shows as "?"; in a number or an identifier the value is the fault
+        {R"({"BTCH": {"\ud800": 1}})", "BTCH.?: unknown tag"},
+        {R"({"BFST": {"fsti": "\udc00"}})", "BFST.fsti: not a number"},
+        {R"({"BTCH": {"rom1": "\ud800"}})", "BTCH.rom1: not 16 hexadecimal digits"},
+        // values deeper down are only a wrong type, and their keys may repeat
+        {R"({"BFST": {"fsti": {"a": 1, "a": 2}}})", "BFST.fsti: not a number"},
+        // the first error by section and tag in sorted order, whatever the order in the text
+        {R"({"BTCH": {"nma1": 5, "coun": "x"}})", "BTCH.coun: not a number"},
+        {R"({"BXXX": {}, "BFST": {"fsti": 1, "fsti": 2}})", "BFST.fsti: given twice"},
+    };
+    for (const auto& c : cases) {
+        DeviceConfig_t cfg = ProgramStartConfig();
+        const ImportOutcome outcome = ImportJson(c.json, cfg);
+        if (c.error.empty()) {
+            EXPECT_TRUE(outcome.ok) << c.json << ": " << outcome.error;
+        } else {
+            EXPECT_FALSE(outcome.ok) << c.json;
+            EXPECT_EQ(outcome.error, c.error) << c.json;
+        }
+    }
+    DeviceConfig_t cfg = ProgramStartConfig();
+    ASSERT_TRUE(ImportJson("{\"BMQT\": {\"mqlw\": \"a\tb\\u0001\"}}", cfg).ok);
+    EXPECT_EQ(std::memcmp(cfg.BMQT.mqlw, "a\tb\x01\0", 5), 0);
+}
+
+// A text cut short says where (the offset in the JSON as given), never what it held; nesting of any
+// depth ends in a plain error.
+TEST(ImportJson, BrokenJsonIsReportedWithoutItsBytes) {
+    const struct {
+        std::string json;
+        std::string error;
+    } cases[] = {
+        {R"({"BMQT": {"mqpw": "hunter2)",
+         "not valid JSON at offset 26: invalid string: missing closing quote"},
+        {"{\"BMQT\": {\"mqpw\": \"x\ty\\u0041",
+         "not valid JSON at offset 28: invalid string: missing closing quote"},
+        {"", "not valid JSON at offset 0: unexpected end of input; expected '[', '{', or a literal"},
+        {R"({} x)", "not valid JSON at offset 3: invalid literal"},
+        {"{\"BFST\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "BFST: not an object of fields"},
+    };
+    for (const auto& c : cases) {
+        DeviceConfig_t cfg = ProgramStartConfig();
+        const ImportOutcome outcome = ImportJson(c.json, cfg);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.error, c.error) << c.json.substr(0, 80);
+        EXPECT_EQ(outcome.error.find("hunter"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -5,15 +5,8 @@
 #include "file/Savetofile.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -21,27 +14,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 namespace {
 
 class Lirvctl : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
+    Outcome run(std::vector<std::string> arguments) { return RunInProcess(std::move(arguments)); }
 
-    Outcome run(QStringList arguments) { return RunInProcess(std::move(arguments)); }
+    std::string path(const std::string& name) const { return dir_.filePath(name); }
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    void writeFile(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+    void writeFile(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(WriteFileBytes(path(name), bytes));
     }
 
-    static QByteArray Bytes(const std::vector<uint8_t>& v) {
-        return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
-    }
+    static std::string Bytes(const std::vector<uint8_t>& v) { return TextOf(v); }
 
     static DeviceConfig_t Defaults() {
         DeviceConfig_t cfg = ProgramStartConfig();
@@ -49,12 +38,8 @@ protected:
         return cfg;
     }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
-
-int OneLine(const QString& text) {
-    return text.count(u'\n') == 1 && text.endsWith(u'\n') ? 1 : 0;
-}
 
 TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
     const Outcome version = run({"--version"});
@@ -64,93 +49,86 @@ TEST_F(Lirvctl, VersionHelpAndWrongCommands) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exit, 0);
     for (const CommandDef& c : Commands())
-        EXPECT_TRUE(help.out.contains(QStringLiteral("  ") + c.name)) << c.name;
+        EXPECT_TRUE(Contains(help.out, std::string("  ") + c.name)) << c.name;
 
     const Outcome none = run({});
     EXPECT_EQ(none.exit, ExitUsage);
-    EXPECT_TRUE(none.out.isEmpty());
-    EXPECT_TRUE(none.err.startsWith("Usage: lirvctl"));
+    EXPECT_TRUE(none.out.empty());
+    EXPECT_TRUE(StartsWith(none.err, "Usage: lirvctl"));
 
     const Outcome unknown = run({"frobnicate"});
     EXPECT_EQ(unknown.exit, ExitUsage);
-    EXPECT_EQ(OneLine(unknown.err), 1) << unknown.err.toStdString();
-    EXPECT_TRUE(unknown.err.contains("frobnicate"));
+    EXPECT_EQ(OneLine(unknown.err), 1) << unknown.err;
+    EXPECT_TRUE(Contains(unknown.err, "frobnicate"));
 
-    for (const QStringList& wrong :
-         {QStringList{"new"}, QStringList{"export", "a", "b"}, QStringList{"show", "--bogus", "x"}}) {
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"new"}, std::vector<std::string>{"export", "a", "b"},
+          std::vector<std::string>{"show", "--bogus", "x"}}) {
         const Outcome r = run(wrong);
-        EXPECT_EQ(r.exit, ExitUsage) << wrong.join(' ').toStdString();
-        EXPECT_EQ(OneLine(r.err), 1) << r.err.toStdString();
+        EXPECT_EQ(r.exit, ExitUsage) << Join(wrong);
+        EXPECT_EQ(OneLine(r.err), 1) << r.err;
     }
 
     const Outcome commandHelp = run({"export", "--help"});
     EXPECT_EQ(commandHelp.exit, 0);
-    EXPECT_TRUE(commandHelp.out.startsWith("Usage: lirvctl export [options] FILE"))
-        << commandHelp.out.toStdString();
-    EXPECT_TRUE(commandHelp.out.contains("--with-secrets"));
+    EXPECT_TRUE(StartsWith(commandHelp.out, "Usage: lirvctl export [options] FILE")) << commandHelp.out;
+    EXPECT_TRUE(Contains(commandHelp.out, "--with-secrets"));
 
     // Every option a command's help offers is one the command takes.
     for (const CommandDef& c : Commands()) {
         const Outcome h = run({c.name, "--help"});
         EXPECT_EQ(h.exit, 0) << c.name;
-        EXPECT_FALSE(h.out.contains("--help-all")) << c.name;
+        EXPECT_FALSE(Contains(h.out, "--help-all")) << c.name;
     }
 }
 
 TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
-    const QString file = path("a.lcfg");
+    const std::string file = path("a.lcfg");
     const Outcome r = run({"new", file});
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
-    EXPECT_EQ(bytes.size(), static_cast<qsizetype>(ConfigFileSize));
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::string bytes = ReadFileBytes(file).value_or("");
+    EXPECT_EQ(bytes.size(), ConfigFileSize);
     EXPECT_EQ(bytes, Bytes(Savetofile(Defaults())));
-    EXPECT_TRUE(bytes.startsWith("[BTCH]\r[rom1]\x1E"));
+    EXPECT_TRUE(StartsWith(bytes, "[BTCH]\r[rom1]\x1E"));
 #if defined(_WIN32)
     // Windows has no mode: the file's DACL lets in its owner alone.
-    EXPECT_EQ(wintest::OthersAllowed(QDir::toNativeSeparators(file).toStdWString()),
-              std::vector<std::string>{});
+    EXPECT_EQ(wintest::OthersAllowed(PathOf(file).wstring()), std::vector<std::string>{});
 #else
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 #endif
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"a.lcfg"}); // no temporary left behind
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{"a.lcfg"}); // no temporary left behind
 }
 
 TEST_F(Lirvctl, NewRefusesToReplaceWithoutForce) {
-    const QString file = path("b.lcfg");
+    const std::string file = path("b.lcfg");
     writeFile("b.lcfg", "keep me");
     const Outcome refused = run({"new", file});
     EXPECT_EQ(refused.exit, ExitFailure);
     EXPECT_EQ(OneLine(refused.err), 1);
-    QFile kept(file);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "keep me");
-    kept.close();
+    EXPECT_EQ(ReadFileBytes(file), "keep me");
 
     const Outcome forced = run({"new", "--force", file});
-    EXPECT_EQ(forced.exit, 0) << forced.err.toStdString();
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll().size(), static_cast<qsizetype>(ConfigFileSize));
+    EXPECT_EQ(forced.exit, 0) << forced.err;
+    EXPECT_EQ(ReadFileBytes(file).value_or("").size(), ConfigFileSize);
 }
 
 TEST_F(Lirvctl, NewReportsAFileThatCannotBeCreated) {
     const Outcome r = run({"new", path("no/such/folder/c.lcfg")});
     EXPECT_EQ(r.exit, ExitFailure);
-    EXPECT_EQ(OneLine(r.err), 1) << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(OneLine(r.err), 1) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_TRUE(dir_.names().empty());
 }
 
 TEST_F(Lirvctl, ExportAndShowReportUnreadableFiles) {
     for (const char* command : {"export", "show"}) {
-        for (const QString& target : {path("missing.lcfg"), dir_.path()}) {
+        for (const std::string& target : {path("missing.lcfg"), dir_.path()}) {
             const Outcome r = run({command, target});
             EXPECT_EQ(r.exit, ExitFailure) << command;
-            EXPECT_EQ(OneLine(r.err), 1) << r.err.toStdString();
-            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(OneLine(r.err), 1) << r.err;
+            EXPECT_TRUE(r.out.empty());
         }
     }
 }
@@ -162,38 +140,38 @@ const char* const SectionOrder[] = {"BTCH", "BFST", "BHEA", "BDIS", "BOT1", "BOT
 TEST_F(Lirvctl, ExportPrintsTheLoadedRecordInFileOrder) {
     writeFile("d.lcfg", Bytes(Savetofile(Defaults())));
     const Outcome r = run({"export", path("d.lcfg")});
-    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
-    QJsonParseError error{};
-    const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    EXPECT_EQ(json.size(), 22);
-    // Keys stand in file order (QJsonObject sorts them, so look at the text itself).
-    qsizetype last = -1;
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const nlohmann::json json = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << r.out;
+    EXPECT_EQ(json.size(), 22u);
+    // Keys stand in file order (the parsed object sorts them, so look at the text itself).
+    size_t last = 0;
     for (const char* name : SectionOrder) {
-        const qsizetype at = r.out.indexOf(QStringLiteral("\"%1\": {").arg(name));
+        const size_t at = r.out.find("\"" + std::string(name) + "\": {");
+        ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(at, last) << name;
         last = at;
     }
-    EXPECT_LT(r.out.indexOf("\"rom8\""), r.out.indexOf("\"coun\""));
-    EXPECT_LT(r.out.indexOf("\"cha4\""), r.out.indexOf("\"nma1\""));
-    EXPECT_LT(r.out.indexOf("\"mqpm\""), r.out.indexOf("\"mqsr\""));
+    EXPECT_LT(r.out.find("\"rom8\""), r.out.find("\"coun\""));
+    EXPECT_LT(r.out.find("\"cha4\""), r.out.find("\"nma1\""));
 
-    EXPECT_EQ(json["BTCH"]["rom1"].toString(), "280000000000001E");
-    EXPECT_EQ(json["BTCH"]["nma2"].toString(), "Улица ");
-    EXPECT_EQ(json["BFST"]["fstk"].toInt(), 991);
-    EXPECT_EQ(json["BOT8"]["oper"].toInt(), 18);
-    EXPECT_EQ(json["BPID"]["pdso"].toInt(), 8);
-    EXPECT_EQ(json["BMQT"]["mqlw"].toString(), "login_wf");
-    EXPECT_EQ(json["BMQT"]["mqpt"].toInt(), 12345);
-    EXPECT_FALSE(json["BMQT"].toObject().contains("mqpw"));
-    EXPECT_FALSE(json["BMQT"].toObject().contains("mqpm"));
-    EXPECT_EQ(json["BMQT"].toObject().size(), 4);
+    EXPECT_EQ(json["BTCH"]["rom1"], "280000000000001E");
+    EXPECT_EQ(json["BTCH"]["nma2"], "Улица ");
+    EXPECT_EQ(json["BFST"]["fstk"], 991);
+    EXPECT_EQ(json["BOT8"]["oper"], 18);
+    EXPECT_EQ(json["BPID"]["pdso"], 8);
+    EXPECT_EQ(json["BMQT"]["mqlw"], "login_wf");
+    EXPECT_EQ(json["BMQT"]["mqpt"], 12345);
+    EXPECT_FALSE(json["BMQT"].contains("mqpw"));
+    EXPECT_FALSE(json["BMQT"].contains("mqpm"));
+    EXPECT_EQ(json["BMQT"].size(), 4u);
 
     const Outcome secrets = run({"export", path("d.lcfg"), "--with-secrets"});
-    const QJsonObject withSecrets = QJsonDocument::fromJson(secrets.out.toUtf8()).object();
-    EXPECT_EQ(withSecrets["BMQT"]["mqpw"].toString(), "wifi_pw");
-    EXPECT_EQ(withSecrets["BMQT"]["mqpm"].toString(), "change_me");
-    EXPECT_LT(secrets.out.indexOf("\"mqpw\""), secrets.out.indexOf("\"mqlm\""));
+    const nlohmann::json withSecrets = nlohmann::json::parse(secrets.out, nullptr, false);
+    EXPECT_EQ(withSecrets["BMQT"]["mqpw"], "wifi_pw");
+    EXPECT_EQ(withSecrets["BMQT"]["mqpm"], "change_me");
+    EXPECT_LT(secrets.out.find("\"mqpw\""), secrets.out.find("\"mqlm\""));
+    EXPECT_LT(secrets.out.find("\"mqpm\""), secrets.out.find("\"mqsr\""));
 }
 
 TEST_F(Lirvctl, ExportOfADamagedFileGivesWhatOpenWouldGive) {
@@ -216,13 +194,13 @@ TEST_F(Lirvctl, ExportOfADamagedFileGivesWhatOpenWouldGive) {
     Parse(file.data(), file.size(), expected);
     const Outcome r = run({"export", path("e.lcfg"), "--with-secrets"});
     ASSERT_EQ(r.exit, 0);
-    EXPECT_EQ(r.out.toStdString(), RecordToJson(expected, true));
-    const QJsonObject json = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    EXPECT_EQ(json["BHEA"]["heof"].toInt(), -150);
-    EXPECT_EQ(json["BFST"]["fsti"].toInt(), 1);
-    EXPECT_EQ(json["BTCH"]["rom2"].toString(), "280000000000001E");
-    EXPECT_EQ(json["BTCH"]["nma1"].toString(), QString::fromUtf8("\uFFFDa ") + QString::fromUtf8("иат"));
-    EXPECT_EQ(json["BOT3"]["oper"].toInt(), 13); // the cut section keeps its defaults
+    EXPECT_EQ(r.out, RecordToJson(expected, true));
+    const nlohmann::json json = nlohmann::json::parse(r.out, nullptr, false);
+    EXPECT_EQ(json["BHEA"]["heof"], -150);
+    EXPECT_EQ(json["BFST"]["fsti"], 1);
+    EXPECT_EQ(json["BTCH"]["rom2"], "280000000000001E");
+    EXPECT_EQ(json["BTCH"]["nma1"], std::string("\uFFFDa ") + std::string("иат"));
+    EXPECT_EQ(json["BOT3"]["oper"], 13); // the cut section keeps its defaults
 }
 
 TEST(RecordJson, WholeValuesTextsAndEscapes) {
@@ -233,12 +211,11 @@ TEST(RecordJson, WholeValuesTextsAndEscapes) {
     std::memset(cfg.BMQT.mqsr, 0, sizeof cfg.BMQT.mqsr);
     std::memcpy(cfg.BMQT.mqsr, "a\"b\\c\x01\0zz", 9);
     std::memcpy(cfg.BMQT.mqlm, "\xC0\x98", 3);
-    const QJsonObject json =
-        QJsonDocument::fromJson(QByteArray::fromStdString(RecordToJson(cfg, false))).object();
-    EXPECT_EQ(json["BOT2"]["omeo"].toDouble(), 305419781.0);
-    EXPECT_EQ(json["BPSK"]["psot"].toInt(), -9);
-    EXPECT_EQ(json["BMQT"]["mqsr"].toString(), QString::fromUtf8("a\"b\\c\x01"));
-    EXPECT_EQ(json["BMQT"]["mqlm"].toString(), QString::fromUtf8("А\uFFFD"));
+    const nlohmann::json json = nlohmann::json::parse(RecordToJson(cfg, false), nullptr, false);
+    EXPECT_EQ(json["BOT2"]["omeo"], 305419781);
+    EXPECT_EQ(json["BPSK"]["psot"], -9);
+    EXPECT_EQ(json["BMQT"]["mqsr"], std::string("a\"b\\c\x01"));
+    EXPECT_EQ(json["BMQT"]["mqlm"], std::string("А\uFFFD"));
     EXPECT_EQ(JsonQuoted("x\ny\x7F"), "\"x\\ny\\u007F\"");
 }
 
@@ -251,16 +228,16 @@ TEST_F(Lirvctl, ShowUsesTheWindowsLabelsAndRegionalSeparator) {
     std::memcpy(cfg.BTCH.nma3, "\xC1\xE0\xEA   ", 6);
     writeFile("f.lcfg", Bytes(Savetofile(cfg)));
 
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    std::optional<ScopedEnvironment> locale;
+    locale.emplace("LC_ALL", "ru_RU.UTF-8");
     const Outcome russian = run({"show", path("f.lcfg")});
     const Outcome secrets = run({"show", path("f.lcfg"), "--with-secrets"});
-    QLocale::setDefault(QLocale::c());
+    locale.emplace("LC_ALL", "C");
     const Outcome plain = run({"show", path("f.lcfg")});
-    QLocale::setDefault(previous);
+    locale.reset();
 
-    ASSERT_EQ(russian.exit, 0) << russian.err.toStdString();
-    const QString& text = russian.out;
+    ASSERT_EQ(russian.exit, 0) << russian.err;
+    const std::string& text = russian.out;
     for (const char* line :
          {"Каналы температуры\n", "    Температура куба, С > [Edit14]: 99,1\n",
           "    Давление куба, кПа > [Edit18]: 6,50\n", "    Множитель вольтметра [Edit21]: 1,085\n",
@@ -270,13 +247,12 @@ TEST_F(Lirvctl, ShowUsesTheWindowsLabelsAndRegionalSeparator) {
           "    № нагрева [ComboBox25]: (12)\n", "  Выход 2\n", "    Тип выхода [ComboBox29]: оНЗ\n",
           "    Уставка [Edit47]: 10,0\n", "    Чувствительность [Edit54]: 0,4\n",
           "    Пароль WiFi  [Edit74]: ********\n", "    Порт [Edit76]: 12345\n"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
-    EXPECT_FALSE(text.contains("wifi_pw"));
-    EXPECT_FALSE(text.contains("change_me"));
-    EXPECT_TRUE(secrets.out.contains(QString::fromUtf8("    Пароль MQTT [Edit78]: \"change_me\"\n")));
-    EXPECT_TRUE(plain.out.contains(QString::fromUtf8("    Температура куба, С > [Edit14]: 99.1\n")));
-    EXPECT_LT(text.indexOf(QString::fromUtf8("Уставки отбора")),
-              text.indexOf(QString::fromUtf8("Дискр. вх и вых")));
+        EXPECT_TRUE(Contains(text, std::string(line))) << line;
+    EXPECT_FALSE(Contains(text, "wifi_pw"));
+    EXPECT_FALSE(Contains(text, "change_me"));
+    EXPECT_TRUE(Contains(secrets.out, std::string("    Пароль MQTT [Edit78]: \"change_me\"\n")));
+    EXPECT_TRUE(Contains(plain.out, std::string("    Температура куба, С > [Edit14]: 99.1\n")));
+    EXPECT_LT(text.find("Уставки отбора"), text.find("Дискр. вх и вых"));
 }
 
 TEST(Presentation, EveryFieldIsShownExactlyOnce) {

@@ -3,11 +3,8 @@
 #include "file/Savetofile.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
+#include "convert/NumberText.h"
 #include "device/Sender_to_lirv.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,20 +14,12 @@ namespace {
 
 class ValueSafetyCli : public testing::Test {
 protected:
-    static void SetUpTestSuite() { EnsureCoreApplication(); }
-
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    void write(const QString& name, const QByteArray& bytes) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+    std::string path(const std::string& name) const { return dir_.filePath(name); }
+    void write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(WriteFileBytes(path(name), bytes));
     }
-    void write(const QString& name, const DeviceConfig_t& cfg) {
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
-        write(name,
-              QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    }
-    Outcome import(const QByteArray& json) {
+    void write(const std::string& name, const DeviceConfig_t& cfg) { write(name, TextOf(Savetofile(cfg))); }
+    Outcome import(const std::string& json) {
         write("in.json", json);
         return RunInProcess({"import", "--force", path("in.json"), path("out.lcfg")});
     }
@@ -40,14 +29,14 @@ protected:
         return cfg;
     }
 
-    QTemporaryDir dir_;
+    TestFolder dir_;
 };
 
 // Each refusal names the field, writes nothing and never repeats a password.
 TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
     const struct {
-        QByteArray json;
-        QString error; // the whole error line after "lirvctl import: "
+        std::string json;
+        std::string error; // the whole error line after "lirvctl import: "
     } cases[] = {
         // a tag in a text: the file would open with other values
         {R"({"BTCH": {"nma1": "[BOT6]"}})",
@@ -64,7 +53,7 @@ TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
         // U+0000, escaped or raw, would cut the text short
         {R"({"BMQT": {"mqlw": "net\u0000work"}})",
          "BMQT.mqlw: holds U+0000, which would cut the text short; nothing written"},
-        {QByteArray("{\"BMQT\": {\"mqpm\": \"pass\0word\"}}", 31),
+        {std::string("{\"BMQT\": {\"mqpm\": \"pass\0word\"}}", 31),
          "BMQT.mqpm: holds U+0000, which would cut the text short; nothing written"},
         {R"({"BTCH": {"nma3": "\u0000"}})",
          "BTCH.nma3: holds U+0000, which would cut the text short; nothing written"},
@@ -80,12 +69,11 @@ TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
     };
     for (const auto& c : cases) {
         const Outcome r = import(c.json);
-        EXPECT_EQ(r.exit, 1) << c.json.toStdString();
-        EXPECT_EQ(r.err, QStringLiteral("lirvctl import: ") + c.error + QStringLiteral("\n"))
-            << c.json.toStdString();
-        EXPECT_EQ(r.out, QString());
-        EXPECT_FALSE(QFileInfo::exists(path("out.lcfg"))) << c.json.toStdString();
-        EXPECT_FALSE(r.err.contains(QStringLiteral("word")) || r.err.contains(QStringLiteral("cret")));
+        EXPECT_EQ(r.exit, 1) << c.json;
+        EXPECT_EQ(r.err, std::string("lirvctl import: ") + c.error + std::string("\n")) << c.json;
+        EXPECT_EQ(r.out, std::string());
+        EXPECT_FALSE(FileExists(path("out.lcfg"))) << c.json;
+        EXPECT_FALSE(Contains(r.err, std::string("word")) || Contains(r.err, std::string("cret")));
     }
     // A valid pair is one character; this one has no byte in the code page, as before.
     const Outcome pair = import(R"({"BMQT": {"mqlw": "\ud83d\ude00"}})");
@@ -94,14 +82,14 @@ TEST_F(ValueSafetyCli, ImportRefusesTextsThatWouldNotComeBack) {
         "lirvctl import: BMQT.mqlw: holds a character that code page 1251 does not have; nothing written\n");
     // A closing bracket and Cyrillic stay welcome.
     const Outcome fine = import(R"({"BTCH": {"nma1": "Куб]"}, "BMQT": {"mqlw": "net]"}})");
-    EXPECT_EQ(fine.exit, 0) << fine.err.toStdString();
-    EXPECT_EQ(QFileInfo(path("out.lcfg")).size(), static_cast<qint64>(ConfigFileSize));
+    EXPECT_EQ(fine.exit, 0) << fine.err;
+    EXPECT_EQ(ReadFileBytes(path("out.lcfg")).value_or("").size(), ConfigFileSize);
 }
 
 TEST_F(ValueSafetyCli, ErrorLinesShowControlBytesOfJsonKeysAsCodes) {
     const struct {
-        QByteArray json;
-        QString error;
+        std::string json;
+        std::string error;
     } cases[] = {
         {R"({"\u001b[2J\u001b]0;owned\u0007": {}})",
          R"(\x1B[2J\x1B]0;owned\x07: unknown section; nothing written)"},
@@ -112,8 +100,7 @@ TEST_F(ValueSafetyCli, ErrorLinesShowControlBytesOfJsonKeysAsCodes) {
     for (const auto& c : cases) {
         const Outcome r = import(c.json);
         EXPECT_EQ(r.exit, 1);
-        EXPECT_EQ(r.err, QStringLiteral("lirvctl import: ") + c.error + QStringLiteral("\n"))
-            << c.json.toStdString();
+        EXPECT_EQ(r.err, std::string("lirvctl import: ") + c.error + std::string("\n")) << c.json;
     }
 }
 
@@ -132,21 +119,17 @@ TEST_F(ValueSafetyCli, ShowAndDiffPrintTextsOfAFileWithControlBytesAsCodes) {
 
     const Outcome show = RunInProcess({"show", path("a.lcfg")});
     EXPECT_EQ(show.exit, 0);
-    EXPECT_FALSE(show.out.contains(QChar(0x1B)) || show.out.contains(QChar(0x07)) ||
-                 show.out.contains(QChar(0x7F)));
-    EXPECT_TRUE(show.out.contains(QStringLiteral("[Edit73]: \"\\x1B]0;owned\\x07\"\n")))
-        << show.out.toStdString();
-    EXPECT_TRUE(show.out.contains(QStringLiteral("[Edit75]: \"\\x1B[2J\\x1B[H›\"\n")))
-        << show.out.toStdString();
-    EXPECT_TRUE(show.out.contains(QStringLiteral("[Edit10]: \"ab\\x7Fcd \"\n"))) << show.out.toStdString();
+    EXPECT_FALSE(Contains(show.out, '\x1B') || Contains(show.out, '\x07') || Contains(show.out, '\x7F'));
+    EXPECT_TRUE(Contains(show.out, std::string("[Edit73]: \"\\x1B]0;owned\\x07\"\n"))) << show.out;
+    EXPECT_TRUE(Contains(show.out, std::string("[Edit75]: \"\\x1B[2J\\x1B[H›\"\n"))) << show.out;
+    EXPECT_TRUE(Contains(show.out, std::string("[Edit10]: \"ab\\x7Fcd \"\n"))) << show.out;
     // The place name labels its channel list too.
-    EXPECT_TRUE(show.out.contains(QStringLiteral("ab\\x7Fcd  [ComboBox5]"))) << show.out.toStdString();
+    EXPECT_TRUE(Contains(show.out, std::string("ab\\x7Fcd  [ComboBox5]"))) << show.out;
 
     const Outcome diff = RunInProcess({"diff", path("a.lcfg"), path("b.lcfg")});
     EXPECT_EQ(diff.exit, 1);
-    EXPECT_FALSE(diff.out.contains(QChar(0x1B)) || diff.out.contains(QChar(0x07)));
-    EXPECT_TRUE(diff.out.contains(QStringLiteral("[Edit73]: \"\\x1B]0;owned\\x07\" -> \"")))
-        << diff.out.toStdString();
+    EXPECT_FALSE(Contains(diff.out, '\x1B') || Contains(diff.out, '\x07'));
+    EXPECT_TRUE(Contains(diff.out, std::string("[Edit73]: \"\\x1B]0;owned\\x07\" -> \""))) << diff.out;
 }
 
 TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
@@ -155,36 +138,35 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
     std::memcpy(cfg.BMQT.mqlw, "\x1B[31mred", 8);
     uint16_t number = 1;
     const DataUSB_t& message = BuildNetwork1(number, cfg);
-    QByteArray hex;
+    std::string hex;
     for (size_t i = 0; i < MessageSize; ++i)
-        hex += QByteArray::number(reinterpret_cast<const uint8_t*>(&message)[i] | 0x100, 16).mid(1) + ' ';
+        hex += HexText(reinterpret_cast<const uint8_t*>(&message)[i], 2) + ' ';
     write("m.txt", hex);
     const Outcome decoded = RunInProcess({"decode", path("m.txt")});
-    EXPECT_EQ(decoded.exit, 0) << decoded.out.toStdString();
-    EXPECT_TRUE(decoded.out.contains(QStringLiteral("BMQT mqlw = \"\\x1B[31mred\"\n")))
-        << decoded.out.toStdString();
+    EXPECT_EQ(decoded.exit, 0) << decoded.out;
+    EXPECT_TRUE(Contains(decoded.out, std::string("BMQT mqlw = \"\\x1B[31mred\"\n"))) << decoded.out;
 
-    const QString odd = path(QStringLiteral("\x1B]0;x\x07.lcfg"));
+    const std::string odd = path(std::string("\x1B]0;x\x07.lcfg"));
     const Outcome made = RunInProcess({"new", odd});
 #if defined(_WIN32)
     // Windows takes no control character in a file name: the refusal names it with the codes.
     EXPECT_NE(made.exit, 0);
-    EXPECT_FALSE(made.err.contains(QChar(0x1B)) || made.err.contains(QChar(0x07)));
-    EXPECT_TRUE(made.err.startsWith(QStringLiteral("lirvctl new: cannot create ") +
-                                    path(QStringLiteral("\\x1B]0;x\\x07.lcfg: "))))
-        << made.err.toStdString();
+    EXPECT_FALSE(Contains(made.err, '\x1B') || Contains(made.err, '\x07'));
+    EXPECT_TRUE(StartsWith(made.err, std::string("lirvctl new: cannot create ") +
+                                         path(std::string("\\x1B]0;x\\x07.lcfg: "))))
+        << made.err;
 #else
-    EXPECT_EQ(made.exit, 0) << made.err.toStdString();
-    EXPECT_EQ(made.out, path(QStringLiteral("\\x1B]0;x\\x07.lcfg")) +
-                            QStringLiteral(": %1 bytes written\n").arg(ConfigFileSize));
+    EXPECT_EQ(made.exit, 0) << made.err;
+    EXPECT_EQ(made.out, path(std::string("\\x1B]0;x\\x07.lcfg")) + ": " + std::to_string(ConfigFileSize) +
+                            " bytes written\n");
 #endif
-    const Outcome missing = RunInProcess({"show", path(QStringLiteral("\x1B[2Jgone.lcfg"))});
+    const Outcome missing = RunInProcess({"show", path(std::string("\x1B[2Jgone.lcfg"))});
     EXPECT_NE(missing.exit, 0);
-    EXPECT_FALSE(missing.err.contains(QChar(0x1B)));
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("\\x1B[2Jgone.lcfg"))) << missing.err.toStdString();
+    EXPECT_FALSE(Contains(missing.err, '\x1B'));
+    EXPECT_TRUE(Contains(missing.err, std::string("\\x1B[2Jgone.lcfg"))) << missing.err;
     const Outcome unknown = RunInProcess({"\x1B[2J"});
-    EXPECT_TRUE(unknown.err.startsWith(QStringLiteral("lirvctl: unknown command \"\\x1B[2J\";")))
-        << unknown.err.toStdString();
+    EXPECT_TRUE(StartsWith(unknown.err, std::string("lirvctl: unknown command \"\\x1B[2J\";")))
+        << unknown.err;
 }
 
 } // namespace

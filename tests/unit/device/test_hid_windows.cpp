@@ -136,16 +136,13 @@ TEST(WindowsHidBackend, TheWalkFindsNoControllerAndWritesNothing) {
 }
 
 TEST(WindowsHidBackend, LirvctlDevicesSaysNoControllerIsAttached) {
-    EnsureCoreApplication();
     const size_t n = PresentInterfaces().size();
     ASSERT_GT(n, 0u) << "no HID interface at all: Wine provides a mouse and a keyboard";
-    const Outcome r = RunInProcess({QStringLiteral("devices")});
+    const Outcome r = RunInProcess({"devices"});
     EXPECT_EQ(r.exit, 1);
-    EXPECT_EQ(r.out,
-              QStringLiteral("%1 HID %2 present, 0 with the controller's ids (vendor 0912, product a077)\n")
-                  .arg(n)
-                  .arg(n == 1 ? QStringLiteral("interface") : QStringLiteral("interfaces")));
-    EXPECT_EQ(r.err, QString());
+    EXPECT_EQ(r.out, std::to_string(n) + " HID " + (n == 1 ? "interface" : "interfaces") +
+                         " present, 0 with the controller's ids (vendor 0912, product a077)\n");
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace
