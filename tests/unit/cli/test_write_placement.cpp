@@ -23,17 +23,19 @@ bool StraceWorks() {
 }
 
 // Runs the program in the child of a HeldChild: its output goes to files in `capture`.
-int ExecLirvctl(const std::vector<std::string>& arguments, const std::string& capture,
-                bool asNobody = false) {
+// `program`: the build's lirvctl, or for a run as nobody a copy that nobody may start (the build
+// folder may lie under a folder only its owner can enter).
+int ExecLirvctl(const std::vector<std::string>& arguments, const std::string& capture, bool asNobody = false,
+                const char* program = LIRVCTL_BINARY) {
     const int out = ::open((capture + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open((capture + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) return 125;
     if (asNobody && !filetest::BecomeNobody()) return 124;
-    std::vector<char*> argv{const_cast<char*>(LIRVCTL_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execv(LIRVCTL_BINARY, argv.data());
+    ::execv(program, argv.data());
     return 127;
 }
 
@@ -50,10 +52,11 @@ protected:
 
     // The program, unheld: its exit status.
     int Run(const std::vector<std::string>& arguments, bool asNobody = false) {
+        const std::string program = asNobody ? ProgramNobodyMayStart() : std::string(LIRVCTL_BINARY);
         const pid_t child = ::fork();
         if (child == 0) {
             ::alarm(20);
-            ::_exit(ExecLirvctl(arguments, capture.path(), asNobody));
+            ::_exit(ExecLirvctl(arguments, capture.path(), asNobody, program.c_str()));
         }
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -61,8 +64,20 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
 
+    // A copy of the program in a folder of its own that every user may enter (0755).
+    std::string ProgramNobodyMayStart() {
+        const std::string copy = tools / "lirvctl";
+        if (!ReadBytes(copy)) {
+            const std::optional<std::string> bytes = ReadBytes(LIRVCTL_BINARY);
+            if (bytes) WriteBytes(copy, *bytes);
+            ::chmod(copy.c_str(), 0755);
+        }
+        return copy;
+    }
+
     TempFolder folder;
     TempFolder capture;
+    TempFolder tools;
 };
 
 struct RaceCase {
