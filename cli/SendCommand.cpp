@@ -74,8 +74,9 @@ int RunSend(const CommandArguments& arguments, CommandIo& io) {
         const HIDLibrary<DataUSB_t>& transport = LirvUsb();
         const std::string reason = transport.available() ? std::string() : transport.unavailableReason();
         ReportError(io, name,
-                    reason.empty() ? "no controller took the messages; \"lirvctl devices\" tells what is attached"
-                                   : "no controller can be found: " + reason);
+                    reason.empty()
+                        ? "no controller took the messages; \"lirvctl devices\" tells what is attached"
+                        : "no controller can be found: " + reason);
     }
     return result.ok ? ExitOk : ExitFailure;
 }

@@ -23,8 +23,8 @@ inline constexpr std::string_view LirvDescription = "Pelkramov-I.K. <LIRV> ";
 inline constexpr std::string_view UnknownDeviceDescription = "Unknown device";
 
 // The hidapi (hidraw) backend, on Linux: it loads `libraryFile` when first asked whether it is available
-// or to open a device, and is unavailable when that load or hid_init fails. It lists the interfaces from sysfs,
-// which costs a few directory reads where hid_enumerate builds a full record of every device, and it
+// or to open a device, and is unavailable when that load or hid_init fails. It lists the interfaces from
+// sysfs, which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
 // It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
 // or events lost, counts as a change.

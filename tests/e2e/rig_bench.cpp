@@ -65,7 +65,8 @@ bool FloorPass(const std::string& path) {
     bool taken = true;
     for (int i = 0; i < 42; ++i) {
         report[2] = static_cast<uint8_t>(i);
-        taken = Hid().send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report) && taken;
+        taken =
+            Hid().send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report) && taken;
     }
     Hid().close(h);
     return taken;

@@ -265,7 +265,8 @@ TEST_F(DeviceCommands, WithoutHidapiBothCommandsSaySo) {
 
     EXPECT_EQ(send.exit, 1);
     EXPECT_EQ(send.out, "sent 42 messages, 0 accepted; not accepted: all\n");
-    EXPECT_TRUE(StartsWith(send.err, "lirvctl send: no controller can be found: hidapi could not be loaded: "))
+    EXPECT_TRUE(
+        StartsWith(send.err, "lirvctl send: no controller can be found: hidapi could not be loaded: "))
         << send.err;
 }
 #endif

@@ -122,7 +122,8 @@ TEST(HidapiBackend, ListsWithoutLoadingAndLoadsWhenAsked) {
 TEST(HidapiBackend, WithoutTheLibraryNoControllerIsEverFound) {
     const std::unique_ptr<HidBackend> backend = MakeHidapiBackend("libhidapi-hidraw-absent.so.0");
     EXPECT_FALSE(backend->available());
-    EXPECT_TRUE(Starts(backend->unavailableReason(), "hidapi could not be loaded: ")) << backend->unavailableReason();
+    EXPECT_TRUE(Starts(backend->unavailableReason(), "hidapi could not be loaded: "))
+        << backend->unavailableReason();
     std::string error;
     EXPECT_EQ(backend->open("/dev/hidraw0", error), nullptr);
     EXPECT_EQ(error, backend->unavailableReason());
