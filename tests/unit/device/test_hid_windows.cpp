@@ -7,6 +7,7 @@
 #include "../cli/CliTestSupport.h"
 #include "cli/Command.h"
 #include "device/Hid_windows.h"
+#include "device/Usb_trans.h"
 
 #include <windows.h>
 
