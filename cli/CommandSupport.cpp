@@ -178,7 +178,6 @@ bool WriteConfigFile(const std::string& path, std::span<const uint8_t> bytes, bo
 
 namespace {
 
-#if !defined(_WIN32)
 // Languages that write a decimal comma in their own regions, for a locale the system has no data for.
 constexpr std::string_view CommaLanguages[] = {
     "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr", "gl",
@@ -189,12 +188,30 @@ std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
-#endif
+
+// The locale the environment names, as the POSIX tools read it: LC_ALL, then LC_NUMERIC, then LANG.
+std::string NumericLocaleName() {
+    std::string name = Environment("LC_ALL");
+    if (name.empty()) name = Environment("LC_NUMERIC");
+    if (name.empty()) name = Environment("LANG");
+    return name;
+}
+
+bool WritesDecimalComma(const std::string& language) {
+    for (const std::string_view comma : CommaLanguages)
+        if (language == comma) return true;
+    return false;
+}
 
 } // namespace
 
 std::string LocaleDecimalSeparator() {
+    const std::string name = NumericLocaleName();
+    const std::string language = name.substr(0, name.find_first_of("_.@"));
 #if defined(_WIN32)
+    // A locale named in the environment (a POSIX shell on Windows) is honoured as elsewhere; else the
+    // user's own regional setting.
+    if (!name.empty()) return WritesDecimalComma(language) ? "," : ".";
     wchar_t text[8] = {};
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, 8);
     if (length <= 1) return ".";
@@ -202,18 +219,12 @@ std::string LocaleDecimalSeparator() {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, length - 1, utf8, sizeof utf8, nullptr, nullptr);
     return size > 0 ? std::string(utf8, static_cast<size_t>(size)) : std::string(".");
 #else
-    std::string name = Environment("LC_ALL");
-    if (name.empty()) name = Environment("LC_NUMERIC");
-    if (name.empty()) name = Environment("LANG");
-    const std::string language = name.substr(0, name.find_first_of("_.@"));
     if (name.empty() || language == "C" || language == "POSIX") return ".";
     if (locale_t numeric = newlocale(LC_NUMERIC_MASK, name.c_str(), locale_t(0))) {
         std::string separator = nl_langinfo_l(RADIXCHAR, numeric);
         freelocale(numeric);
         if (!separator.empty()) return separator;
     }
-    for (const std::string_view comma : CommaLanguages)
-        if (language == comma) return ",";
-    return ".";
+    return WritesDecimalComma(language) ? "," : ".";
 #endif
 }

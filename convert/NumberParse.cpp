@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -39,6 +40,25 @@ long SaturatedExponent(std::string_view digits, bool negative) {
 }
 
 // The number of the text times 10^shift, rounded once: the shift goes into the exponent.
+#ifdef __EMSCRIPTEN__
+// emscripten's libc++ has no from_chars for double: strtod of the normalised text, which holds only
+// digits, one point and an exponent, with the same outcomes for a value too large or too small.
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    const std::string text(first, last);
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
+    const bool nonZero = text.find_first_of("123456789") < text.find('e');
+    if (std::isinf(parsed) || (parsed == 0.0 && nonZero)) return {last, std::errc::result_out_of_range};
+    value = parsed;
+    return {last, std::errc()};
+}
+#else
+std::from_chars_result FromChars(const char* first, const char* last, double& value) {
+    return std::from_chars(first, last, value);
+}
+#endif
+
 std::optional<double> ParseDecimalShifted(std::string_view text, std::string_view decimalSeparator,
                                           long shift) {
     size_t pos = SkipBlanks(text, 0);
@@ -84,7 +104,7 @@ std::optional<double> ParseDecimalShifted(std::string_view text, std::string_vie
     normal.append(std::to_string(exponent));
 
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    const auto [end, ec] = FromChars(normal.data(), normal.data() + normal.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Tell overflow from underflow by where the first significant digit stands.
         const std::string digits = std::string(intDigits) + std::string(fracDigits);

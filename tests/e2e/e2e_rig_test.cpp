@@ -1,12 +1,11 @@
 // Judges what the rig's scenarios left behind: the reports the controller's USB side took, the
 // commands' outcomes, and the device programs' request logs.
 #include "rig_config.h"
+#include "rig_results.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,32 +13,13 @@
 
 namespace {
 
+using rig::Device;
+using rig::ExpectCleanLog;
+using rig::ExpectReports;
 using rig::Report;
+using rig::Slurp;
 
 const std::string Results = RIG_RESULTS_DIR;
-
-std::optional<std::string> Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Hex(const Report& r) {
-    std::string s;
-    char b[4];
-    for (uint8_t v : r) {
-        std::snprintf(b, sizeof b, "%02X ", v);
-        s += b;
-    }
-    return s;
-}
-
-// What one attached device program saw.
-struct Device {
-    std::vector<Report> reports;
-    std::size_t trailingBytes = 0;       // bytes of a report that was not 41 bytes long
-    std::vector<std::string> setReports; // "SET_REPORT" lines of its log
-};
 
 // What one scenario's command left: its exit status and its output.
 struct Scenario {
@@ -71,20 +51,7 @@ protected:
     }
 
     static Device DeviceOf(const std::string& scenario, const std::string& name) {
-        Device d;
-        const std::string dir = Results + "/" + scenario + "/" + name;
-        const std::string bytes = Slurp(dir + "/reports.bin").value_or("");
-        for (std::size_t at = 0; at + 41 <= bytes.size(); at += 41) {
-            Report r;
-            for (std::size_t i = 0; i < 41; ++i)
-                r[i] = static_cast<uint8_t>(bytes[at + i]);
-            d.reports.push_back(r);
-        }
-        d.trailingBytes = bytes.size() % 41;
-        std::istringstream log(Slurp(dir + "/device.log").value_or(""));
-        for (std::string line; std::getline(log, line);)
-            if (line.rfind("SET_REPORT", 0) == 0) d.setReports.push_back(line);
-        return d;
+        return rig::ReadDevice(Results + "/" + scenario + "/" + name);
     }
 
     static std::string Describe(const Scenario& s) {
@@ -99,19 +66,6 @@ protected:
         EXPECT_GE(*s.status, 1) << Describe(s);
         EXPECT_LT(*s.status, 124) << "hung or crashed: " << Describe(s);
         EXPECT_FALSE(s.stdoutText.empty()) << "no outcome line";
-    }
-
-    static void ExpectReports(const std::vector<Report>& got, const std::vector<Report>& want) {
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i)
-            EXPECT_EQ(Hex(got[i]), Hex(want[i])) << "report " << i + 1;
-    }
-
-    // Every SET_REPORT the device saw was a feature report 0 of 41 bytes, taken whole.
-    static void ExpectCleanLog(const Device& d) {
-        EXPECT_EQ(d.trailingBytes, 0u);
-        for (const std::string& line : d.setReports)
-            EXPECT_NE(line.find(" 0x0300 41 "), std::string::npos) << line;
     }
 
     const rig::Values values = rig::RigValues();

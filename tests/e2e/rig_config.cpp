@@ -457,6 +457,13 @@ Values RigValues() {
     return v;
 }
 
+Values FormValues() {
+    Values v = RigValues();
+    v["BMQT"]["mqlw"] = Ascii("Set-7 rig", 14);
+    v["BMQT"]["mqpm"] = Ascii("pw.U*1", 14);
+    return v;
+}
+
 Bytes FileBytes(const Values& values) {
     Bytes out;
     auto put = [&out](const std::string& text) { out.insert(out.end(), text.begin(), text.end()); };

@@ -33,6 +33,11 @@ using Values = std::map<std::string, std::map<std::string, Bytes>>;
 // between units) that the reader takes unchanged: every value lies within its field's rule.
 Values RigValues();
 
+// RigValues with the texts a window keeps only as it shows them made plain: the network name in
+// Latin letters, the password without bytes behind its end. Opened in a window (or the page) and
+// sent, it must arrive as it stands.
+Values FormValues();
+
 // The configuration file for `values`.
 Bytes FileBytes(const Values& values);
 

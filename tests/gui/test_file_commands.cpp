@@ -583,10 +583,14 @@ TEST_F(FileCommandTest, FileHeldByAnotherProgramIsKeptAndTheBoxSaysWhy) {
     CloseHandle(other);
     EXPECT_FALSE(saved_again);
     EXPECT_EQ(platform.beeps, 1);
-    ASSERT_EQ(platform.errors.size(), 1);
+    // One box for the Save, one for the Open: each says why.
+    ASSERT_EQ(platform.errors.size(), 2);
     EXPECT_TRUE(platform.errors[0].startsWith(QStringLiteral("Файл \"%1\" не записан: ").arg(path)))
         << platform.errors[0].toStdString();
     EXPECT_GT(platform.errors[0].size(), QStringLiteral("Файл \"%1\" не записан: ").arg(path).size());
+    EXPECT_TRUE(platform.errors[1].startsWith(QStringLiteral("Файл \"%1\" не открыт: ").arg(path)))
+        << platform.errors[1].toStdString();
+    EXPECT_GT(platform.errors[1].size(), QStringLiteral("Файл \"%1\" не открыт: ").arg(path).size());
     EXPECT_FALSE(opened);
     EXPECT_EQ(DeviceConfig.BFST.fstk, 7);
     EXPECT_EQ(ReadAll(path), saved);
@@ -597,13 +601,16 @@ TEST_F(FileCommandTest, FileHeldByAnotherProgramIsKeptAndTheBoxSaysWhy) {
 TEST_F(FileCommandTest, DevicesAreNeitherOpenedNorReplaced) {
     DeviceConfig.BFST.fstk = 42;
     const QByteArray before = RecordBytes(DeviceConfig);
-    for (const QString& device : {QStringLiteral("NUL"), QStringLiteral("CON"), PathOf("COM1.lcfg")})
+    QStringList expected;
+    for (const QString& device : {QStringLiteral("NUL"), QStringLiteral("CON"), PathOf("COM1.lcfg")}) {
         EXPECT_FALSE(OpenFrom(device)) << device.toStdString();
+        expected << QStringLiteral("Файл \"%1\" не открыт: это не обычный файл").arg(device);
+    }
     EXPECT_EQ(RecordBytes(DeviceConfig), before);
     const QString device = PathOf("aux.lcfg");
     EXPECT_FALSE(SaveTo(device, true));
-    EXPECT_EQ(platform.errors,
-              QStringList({QStringLiteral("Файл \"%1\" не записан: это не обычный файл").arg(device)}));
+    expected << QStringLiteral("Файл \"%1\" не записан: это не обычный файл").arg(device);
+    EXPECT_EQ(platform.errors, expected);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 

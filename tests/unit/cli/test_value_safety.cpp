@@ -152,8 +152,9 @@ TEST_F(ValueSafetyCli, DecodeAndFileNamesInMessagesShowControlBytesAsCodes) {
     // Windows takes no control character in a file name: the refusal names it with the codes.
     EXPECT_NE(made.exit, 0);
     EXPECT_FALSE(Contains(made.err, '\x1B') || Contains(made.err, '\x07'));
-    EXPECT_TRUE(StartsWith(made.err, std::string("lirvctl new: cannot create ") +
-                                         path(std::string("\\x1B]0;x\\x07.lcfg: "))))
+    // The expected name is joined by hand: a path would take the escapes' backslashes for separators.
+    EXPECT_TRUE(StartsWith(made.err, std::string("lirvctl new: cannot create ") + dir_.path() +
+                                         "\\\\x1B]0;x\\x07.lcfg: "))
         << made.err;
 #else
     EXPECT_EQ(made.exit, 0) << made.err;
