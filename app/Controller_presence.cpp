@@ -28,8 +28,9 @@ QString SystemReason(const std::string& error) {
 
 Presence FindController(HidBackend& backend) {
     Presence result;
-    if (!backend.available()) return result;
+    // Listed first: with no candidate attached the HID library need not even be loaded.
     const HidEnumeration found = backend.enumerate(LirvVendorId, LirvProductId);
+    if (found.matching.empty() || !backend.available()) return result;
     for (const HidInterfaceInfo& info : found.matching) {
         std::string error;
         HidBackend::Handle handle = backend.open(info.path, error);

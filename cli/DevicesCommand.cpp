@@ -69,7 +69,8 @@ int RunDevices(const CommandArguments& arguments, CommandIo& io) {
 
     HIDLibrary<DataUSB_t>& transport = LirvUsb();
     if (!transport.available()) {
-        ReportError(io, name, "the HID library could not be set up");
+        const std::string reason = transport.unavailableReason();
+        ReportError(io, name, reason.empty() ? "the HID library could not be set up" : reason);
         return ExitFailure;
     }
     const unsigned interfaces = transport.scan();

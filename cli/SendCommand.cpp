@@ -69,7 +69,14 @@ int RunSend(const CommandArguments& arguments, CommandIo& io) {
     const SendResult result = SendConfiguration(scope, *cfg);
     io.out << SendOutcomeLine(result) << "\n";
     io.out.flush();
-    if (!result.ok && result.accepted == 0)
-        ReportError(io, name, "no controller took the messages; \"lirvctl devices\" tells what is attached");
+    if (!result.ok && result.accepted == 0) {
+        // Without the HID library no controller can ever be found: its reason helps more than a listing.
+        const HIDLibrary<DataUSB_t>& transport = LirvUsb();
+        const std::string reason = transport.available() ? std::string() : transport.unavailableReason();
+        ReportError(io, name,
+                    reason.empty()
+                        ? "no controller took the messages; \"lirvctl devices\" tells what is attached"
+                        : "no controller can be found: " + reason);
+    }
     return result.ok ? ExitOk : ExitFailure;
 }

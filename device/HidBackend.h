@@ -27,6 +27,8 @@ public:
     virtual ~HidBackend() = default;
     // False when the HID library could not be set up: no device is ever found.
     virtual bool available() const = 0;
+    // Why it is not available, for a message; empty when it is, or when it has no words for it.
+    virtual std::string unavailableReason() const { return {}; }
     // Counts the HID interfaces present now and lists those with the given ids; opens nothing.
     virtual HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) = 0;
     // A handle, or nullptr with the system's reason in `error`.

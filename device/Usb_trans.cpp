@@ -9,7 +9,7 @@
 #if defined(_WIN32)
 #include "device/Hid_windows.h"
 #else
-#include <hidapi/hidapi.h>
+#include "device/Hidapi_library.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -89,10 +89,12 @@ namespace {
 
 class HidapiBackend final : public HidBackend {
 public:
-    HidapiBackend() : ready_(hid_init() == 0) {}
+    explicit HidapiBackend(std::string libraryFile) : libraryFile_(std::move(libraryFile)) {}
     ~HidapiBackend() override { unwatch(); }
 
-    bool available() const override { return ready_; }
+    // The library is loaded here, on the first question that needs it: listing the interfaces does not.
+    bool available() const override { return hid().loaded(); }
+    std::string unavailableReason() const override { return hid().failure; }
 
     bool watch() override {
         unwatch();
@@ -172,9 +174,13 @@ public:
             error = std::move(refusal);
             return nullptr;
         }
-        hid_device* dev = hid_open_path(path.c_str());
+        if (!available()) {
+            error = hid().failure;
+            return nullptr;
+        }
+        hid_device* dev = hid().open_path(path.c_str());
         if (!dev) {
-            error = WideToUtf8(hid_error(nullptr));
+            error = WideToUtf8(hid().error(nullptr));
             if (error.empty()) error = "cannot open " + path;
             return nullptr;
         }
@@ -183,21 +189,21 @@ public:
     }
 
     std::optional<std::wstring> manufacturerString(Handle handle) override {
-        return deviceString(handle, &Strings::manufacturer, hid_get_manufacturer_string);
+        return deviceString(handle, &Strings::manufacturer, hid().get_manufacturer_string);
     }
 
     std::optional<std::wstring> productString(Handle handle) override {
-        return deviceString(handle, &Strings::product, hid_get_product_string);
+        return deviceString(handle, &Strings::product, hid().get_product_string);
     }
 
     bool sendFeatureReport(Handle handle, const uint8_t* report, std::size_t length) override {
-        const int written = hid_send_feature_report(static_cast<OpenDevice*>(handle)->dev, report, length);
+        const int written = hid().send_feature_report(static_cast<OpenDevice*>(handle)->dev, report, length);
         return written >= 0 && static_cast<std::size_t>(written) == length;
     }
 
     void close(Handle handle) override {
         auto* open = static_cast<OpenDevice*>(handle);
-        hid_close(open->dev);
+        hid().close(open->dev);
         delete open;
     }
 
@@ -227,7 +233,22 @@ private:
         return text;
     }
 
-    bool ready_;
+    // Loaded once: the process's own load for the system's file, a load of its own for another.
+    const HidapiLibrary& hid() const {
+        if (!library_) {
+            if (libraryFile_ == HidapiLibraryFile) {
+                library_ = &SystemHidapiLibrary();
+            } else {
+                ownLibrary_ = LoadHidapiLibrary(libraryFile_);
+                library_ = &ownLibrary_;
+            }
+        }
+        return *library_;
+    }
+
+    std::string libraryFile_;
+    mutable const HidapiLibrary* library_ = nullptr;
+    mutable HidapiLibrary ownLibrary_;
     int monitor_ = -1; // the netlink socket of kernel device events while watching
     std::map<std::string, std::string> instanceOf_; // node path -> HID device, from the latest listing
     std::map<std::string, Strings> strings_;        // HID device -> its strings read so far
@@ -235,8 +256,12 @@ private:
 
 } // namespace
 
+std::unique_ptr<HidBackend> MakeHidapiBackend(const std::string& libraryFile) {
+    return std::make_unique<HidapiBackend>(libraryFile);
+}
+
 std::unique_ptr<HidBackend> MakeHidapiBackend() {
-    return std::make_unique<HidapiBackend>();
+    return MakeHidapiBackend(HidapiLibraryFile);
 }
 #endif
 

@@ -22,11 +22,14 @@ inline constexpr uint16_t LirvProductId = 0xA077;
 inline constexpr std::string_view LirvDescription = "Pelkramov-I.K. <LIRV> ";
 inline constexpr std::string_view UnknownDeviceDescription = "Unknown device";
 
-// The hidapi (hidraw) backend, on Linux; unavailable when hid_init fails. It lists the interfaces from sysfs,
-// which costs a few directory reads where hid_enumerate builds a full record of every device, and it
+// The hidapi (hidraw) backend, on Linux: it loads `libraryFile` when first asked whether it is available
+// or to open a device, and is unavailable when that load or hid_init fails. It lists the interfaces from
+// sysfs, which costs a few directory reads where hid_enumerate builds a full record of every device, and it
 // keeps the strings of each device it has read, since a device's strings never change while it exists.
 // It watches the kernel's device events (a netlink socket): any event of the hid or hidraw subsystem,
 // or events lost, counts as a change.
+std::unique_ptr<HidBackend> MakeHidapiBackend(const std::string& libraryFile);
+// The same over the system's hidapi (HidapiLibraryFile), loaded once for the whole process.
 std::unique_ptr<HidBackend> MakeHidapiBackend();
 // Why a node that a candidate's listing names is not to be handed to hidapi: it opens, but is not a
 // hidraw device (the kernel's HID descriptor and device queries fail). Empty when it is one, or when
@@ -53,9 +56,8 @@ public:
     // Report id 0 first: the controller's reports carry no report id.
     static constexpr std::size_t ReportSize = sizeof(Message) + 1;
 
-    explicit HIDLibrary(std::unique_ptr<HidBackend> backend) {
-        if (backend && backend->available()) backend_ = std::move(backend);
-    }
+    // Asks the backend nothing yet: the HID library it may load is loaded when a command first needs it.
+    explicit HIDLibrary(std::unique_ptr<HidBackend> backend) : backend_(std::move(backend)) {}
     HIDLibrary(HIDLibrary&& other) noexcept { *this = std::move(other); }
     HIDLibrary& operator=(HIDLibrary&& other) noexcept {
         if (this != &other) {
@@ -108,7 +110,7 @@ public:
         // only a scan changes the list, so it still is the kept one.
         if (backend_ && watching_ && !backend_->changed() && kept_) return keptInterfaces_;
         devicePaths_.clear();
-        if (!backend_) return 0;
+        if (!available()) return 0;
         const HidEnumeration present = backend_->enumerate(LirvVendorId, LirvProductId);
         bool opened = true;
         for (const HidInterfaceInfo& info : present.matching) {
@@ -151,7 +153,7 @@ public:
     }
 
     bool write(const Message& message) {
-        if (!backend_) return false;
+        if (!available()) return false;
         std::string error;
         HidBackend::Handle h = backend_->open(currentPath_, error);
         if (!h) {
@@ -166,7 +168,9 @@ public:
         return ok;
     }
 
-    bool available() const { return backend_ != nullptr; }
+    bool available() const { return backend_ && backend_->available(); }
+    // Why no device can be found, in the backend's words; empty when it can or it says nothing.
+    std::string unavailableReason() const { return backend_ ? backend_->unavailableReason() : std::string(); }
     const std::vector<std::string>& devicePaths() const { return devicePaths_; }
     const std::map<std::string, std::string>& descriptions() const { return descriptions_; }
     const std::string& currentPath() const { return currentPath_; }
@@ -205,7 +209,7 @@ private:
     }
 
     void watch() {
-        watching_ = backend_ && backend_->watch();
+        watching_ = available() && backend_->watch();
         kept_ = false;
     }
 

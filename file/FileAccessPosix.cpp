@@ -412,7 +412,11 @@ std::string TemporaryName(const std::string& base, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%d.%u.%u.tmp", static_cast<int>(::getpid()), counter++, attempt);
-    return "." + base.substr(0, 200) + suffix;
+    // Appended piece by piece: "." + a temporary string trips a false -Wrestrict in GCC 12's inlining.
+    std::string name = ".";
+    name.append(base, 0, 200);
+    name += suffix;
+    return name;
 }
 
 // Removes the name only while it is still the file we made: never a file another process put there.

@@ -3,16 +3,18 @@
 //   rig_bench [--figures=FILE] [benchmark flags]
 // FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time), and one
 // "name.counter value" line per counter.
+#include "device/Hidapi_library.h"
 #include "device/SendToController.h"
 #include "device/Usb_trans.h"
 #include "model/Def_global.h"
 
 #include <benchmark/benchmark.h>
-#include <hidapi/hidapi.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,11 +22,37 @@
 
 namespace {
 
+// The same load of hidapi as the transport's; its listing, which the transport does not use, looked up
+// beside it for the floor.
+const HidapiLibrary& Hid() {
+    const HidapiLibrary& library = SystemHidapiLibrary();
+    if (!library.loaded()) {
+        std::fprintf(stderr, "rig_bench: %s\n", library.failure.c_str());
+        std::exit(1);
+    }
+    return library;
+}
+
+template <class Fn> Fn HidapiEntry(const char* name) {
+    void* const handle = dlopen(HidapiLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    return handle ? reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(dlsym(handle, name))) : nullptr;
+}
+
+decltype(&hid_enumerate) Enumerate() {
+    static const auto entry = HidapiEntry<decltype(&hid_enumerate)>("hid_enumerate");
+    return entry;
+}
+
+decltype(&hid_free_enumeration) FreeEnumeration() {
+    static const auto entry = HidapiEntry<decltype(&hid_free_enumeration)>("hid_free_enumeration");
+    return entry;
+}
+
 std::string ControllerPath() {
     std::string path;
-    hid_device_info* all = hid_enumerate(LirvVendorId, LirvProductId);
+    hid_device_info* all = Enumerate()(LirvVendorId, LirvProductId);
     if (all && all->path) path = all->path;
-    hid_free_enumeration(all);
+    FreeEnumeration()(all);
     return path;
 }
 
@@ -32,14 +60,15 @@ std::string ControllerPath() {
 bool FloorPass(const std::string& path) {
     uint8_t report[MessageSize + 1] = {};
     report[4] = MessageKindByte;
-    hid_device* h = path.empty() ? nullptr : hid_open_path(path.c_str());
+    hid_device* h = path.empty() ? nullptr : Hid().open_path(path.c_str());
     if (!h) return false;
     bool taken = true;
     for (int i = 0; i < 42; ++i) {
         report[2] = static_cast<uint8_t>(i);
-        taken = hid_send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report) && taken;
+        taken =
+            Hid().send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report) && taken;
     }
-    hid_close(h);
+    Hid().close(h);
     return taken;
 }
 
@@ -48,16 +77,16 @@ bool FloorPass(const std::string& path) {
 bool HeldPass(const std::string& path) {
     uint8_t report[MessageSize + 1] = {};
     report[4] = MessageKindByte;
-    hid_device* keep = path.empty() ? nullptr : hid_open_path(path.c_str());
+    hid_device* keep = path.empty() ? nullptr : Hid().open_path(path.c_str());
     if (!keep) return false;
     bool taken = true;
     for (int i = 0; i < 42 && taken; ++i) {
         report[2] = static_cast<uint8_t>(i);
-        hid_device* h = hid_open_path(path.c_str());
-        taken = h && hid_send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report);
-        if (h) hid_close(h);
+        hid_device* h = Hid().open_path(path.c_str());
+        taken = h && Hid().send_feature_report(h, report, sizeof report) == static_cast<int>(sizeof report);
+        if (h) Hid().close(h);
     }
-    hid_close(keep);
+    Hid().close(keep);
     return taken;
 }
 
@@ -122,39 +151,39 @@ void SendBesideFloor(benchmark::State& state) {
 // The parts of one message's cost: hidapi's listing of every HID interface, opening the controller.
 void EnumerateAll(benchmark::State& state) {
     for (auto _ : state) {
-        hid_device_info* all = hid_enumerate(0, 0);
+        hid_device_info* all = Enumerate()(0, 0);
         benchmark::DoNotOptimize(all);
-        hid_free_enumeration(all);
+        FreeEnumeration()(all);
     }
 }
 
 // `held`: another handle stays open meanwhile, as the transport keeps one for a whole send.
 void OpenClose(benchmark::State& state, bool strings, bool held) {
     const std::string path = ControllerPath();
-    hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
+    hid_device* keep = held ? Hid().open_path(path.c_str()) : nullptr;
     for (auto _ : state) {
-        hid_device* h = hid_open_path(path.c_str());
+        hid_device* h = Hid().open_path(path.c_str());
         if (!h) {
             state.SkipWithError("no controller to open");
             break;
         }
         if (strings) {
             wchar_t text[250];
-            hid_get_manufacturer_string(h, text, 250);
-            hid_get_product_string(h, text, 250);
+            Hid().get_manufacturer_string(h, text, 250);
+            Hid().get_product_string(h, text, 250);
         }
-        hid_close(h);
+        Hid().close(h);
     }
-    if (keep) hid_close(keep);
+    if (keep) Hid().close(keep);
 }
 
 // One scan of the run's transport, as every message begins with.
 void TransportScan(benchmark::State& state, bool held) {
     const std::string path = ControllerPath();
-    hid_device* keep = held ? hid_open_path(path.c_str()) : nullptr;
+    hid_device* keep = held ? Hid().open_path(path.c_str()) : nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(LirvUsb().scan());
-    if (keep) hid_close(keep);
+    if (keep) Hid().close(keep);
 }
 
 // What a send costs without its walk: one scan inside a hold, then 42 writes, each opening and

@@ -24,7 +24,10 @@ public:
     explicit ScriptedBus(std::shared_ptr<std::vector<Interface>> bus, bool available = true)
         : bus_(std::move(bus)), available_(available) {}
 
-    bool available() const override { return available_; }
+    bool available() const override {
+        ++asked;
+        return available_;
+    }
     HidEnumeration enumerate(uint16_t vendorId, uint16_t productId) override {
         HidEnumeration found;
         for (std::size_t i = 0; i < bus_->size(); ++i) {
@@ -57,6 +60,7 @@ public:
 
     int opened = 0;
     int closed = 0;
+    mutable int asked = 0; // how often available() was called
 
 private:
     std::shared_ptr<std::vector<Interface>> bus_;
@@ -94,6 +98,11 @@ TEST(ControllerPresenceTest, WhatTheBusHoldsAndWhatThePanelSays) {
     }
     ScriptedBus noLibrary(std::make_shared<std::vector<Interface>>(std::vector{Controller}), false);
     EXPECT_EQ(FindController(noLibrary).state, Presence::State::Absent);
+    EXPECT_EQ(noLibrary.opened, 0);
+    // With nothing attached the library is not asked for: the system's backend would load it to answer.
+    ScriptedBus empty(std::make_shared<std::vector<Interface>>());
+    EXPECT_EQ(FindController(empty).state, Presence::State::Absent);
+    EXPECT_EQ(empty.asked, 0);
 }
 
 TEST(ControllerPresenceTest, ChangedComesOnlyWhenTheAnswerDiffers) {

@@ -88,7 +88,9 @@ TEST(ReaderCasesForThePage, AsRecorded) {
              readingOverShown.refusal ? std::string(readingOverShown.refusal.control->name) : "none"});
         Outcome out = OutcomeOf(page, cfg, returned);
         if (page.name == std::string("Stage"))
-            out.fields.emplace_back("ComboBox24", "#" + std::to_string(form.Position("ComboBox24")));
+            // Appended: "#" + a temporary string trips a false -Wrestrict in GCC 12 at -O3.
+            out.fields.emplace_back("ComboBox24",
+                                    std::string("#").append(std::to_string(form.Position("ComboBox24"))));
         return out;
     });
     ASSERT_FALSE(HasFailure()) << "the cases no longer come out as recorded: nothing written";

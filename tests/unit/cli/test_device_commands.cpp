@@ -250,4 +250,25 @@ TEST_F(DeviceCommands, DevicesOverTheRealLibraryListsWhatThisMachineHas) {
     EXPECT_EQ(r.exit == 0, Contains(r.out, "  the controller\n"));
 }
 
+#if !defined(_WIN32)
+// Without hidapi on the system both commands say so, and send still counts what it could not deliver.
+TEST_F(DeviceCommands, WithoutHidapiBothCommandsSaySo) {
+    LirvUsb() = HIDLibrary<DataUSB_t>(MakeHidapiBackend("libhidapi-hidraw-absent.so.0"));
+    const Outcome devices = run({"devices"});
+    const Outcome send = run({"send", configPath()});
+    LirvUsb() = HIDLibrary<DataUSB_t>(MakeSystemHidBackend());
+
+    EXPECT_EQ(devices.exit, 1);
+    EXPECT_TRUE(devices.out.empty()) << devices.out;
+    EXPECT_TRUE(StartsWith(devices.err, "lirvctl devices: hidapi could not be loaded: ")) << devices.err;
+    EXPECT_TRUE(Contains(devices.err, "libhidapi-hidraw-absent.so.0")) << devices.err;
+
+    EXPECT_EQ(send.exit, 1);
+    EXPECT_EQ(send.out, "sent 42 messages, 0 accepted; not accepted: all\n");
+    EXPECT_TRUE(
+        StartsWith(send.err, "lirvctl send: no controller can be found: hidapi could not be loaded: "))
+        << send.err;
+}
+#endif
+
 } // namespace

@@ -77,7 +77,9 @@ Outcome ReadThroughRules(const Page& page, const Case& c) {
     form.Apply(reading.corrections);
     Outcome out = OutcomeOf(page, cfg, reading.refusal ? std::string(reading.refusal.control->name) : "none");
     if (page.name == std::string("Stage"))
-        out.fields.emplace_back("ComboBox24", "#" + std::to_string(form.Position("ComboBox24")));
+        // Appended: "#" + a temporary string trips a false -Wrestrict in GCC 12 at -O3.
+        out.fields.emplace_back("ComboBox24",
+                                std::string("#").append(std::to_string(form.Position("ComboBox24"))));
     return out;
 }
 
