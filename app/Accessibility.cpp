@@ -13,8 +13,8 @@
 
 #include <limits>
 
-#include "convert/FormWidgets.h"
-#include "convert/Window_table.h"
+#include "app/FormWidgets.h"
+#include "convert/WindowTable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/Lirv_config.h"
+#include "app/MainWindow.h"
 #include "app/Platform.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -4,11 +4,11 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include "app/FormWidgets.h"
+#include "app/FromDataToEdit.h"
 #include "app/Platform.h"
 #include "convert/FormReader.h"
-#include "convert/FormWidgets.h"
-#include "convert/From_data_to_edit.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 
 namespace {
 

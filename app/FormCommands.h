@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 class QWidget;
 struct Refusal;

@@ -7,10 +7,10 @@
 #include <QTranslator>
 
 #include "app/Application.h"
-#include "app/Desktop_files.h"
-#include "app/File_commands.h"
-#include "app/Lirv_config.h"
-#include "device/Usb_trans.h"
+#include "app/DesktopFiles.h"
+#include "app/FileCommands.h"
+#include "app/MainWindow.h"
+#include "device/HidTransport.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     // Ties the window to its desktop entry and icon, also where the window class is not used (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lirv.Configurator"));
     try {
-        Form1 = new TForm1;
+        Form1 = new MainWindow;
         Form1->show();
         if (!startFile.empty()) OpenFileFromDesktop(*Form1, startFile);
         app.exec();

@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "app/Application.h"
-#include "app/Lirv_config.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     const QDir directory(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     if (!directory.exists() && !QDir().mkpath(directory.path())) return 1;
 
-    TForm1 window;
+    MainWindow window;
     Form1 = &window;
     // The offscreen pointer rests at 0,0; away from it no control is drawn hovered.
     window.move(200, 200);

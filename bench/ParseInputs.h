@@ -2,8 +2,8 @@
 // feed them in pieces at a few KiB.
 #pragma once
 
-#include "file/Savetofile.h"
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
+#include "file/Writer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -80,7 +80,7 @@ inline std::vector<uint8_t> ParseInputBytes(ParseInput input, size_t size) {
     case Defaults: {
         DeviceConfig_t cfg = ProgramStartConfig();
         SetDefaults(cfg);
-        buf = Savetofile(cfg);
+        buf = ConfigFileBytes(cfg);
         break;
     }
     case Random: {

@@ -3,9 +3,9 @@
 // over the floor's. Then every command on the everyday 5134-byte file: the readers beside `cat` of
 // it, the writers beside `dd conv=fsync` of the same bytes (x_dd).
 #include "cli/RecordJson.h"
-#include "device/Sender_to_lirv.h"
-#include "file/Savetofile.h"
-#include "file/Tegi.h"
+#include "device/Messages.h"
+#include "file/FileLayout.h"
+#include "file/Writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> Bytes(Input input) {
         tail += Closing(TagText(s.name));
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    const std::vector<uint8_t> file = Savetofile(cfg);
+    const std::vector<uint8_t> file = ConfigFileBytes(cfg);
     const std::string written(file.begin(), file.end());
     std::string out;
     out.reserve(Big);
@@ -177,7 +177,7 @@ const SmallFiles& Small() {
                      TempName("out.lcfg"), TempName("dd.lcfg")};
         DeviceConfig_t cfg = ProgramStartConfig();
         SetDefaults(cfg);
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
         std::ofstream(f.lcfg, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::ofstream(f.json, std::ios::binary) << RecordToJson(cfg, true);

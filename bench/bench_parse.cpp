@@ -1,8 +1,8 @@
 // Parse speed against its floor, one memchr pass over the same bytes, both timed in each iteration.
 #include "bench/ParseInputs.h"
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +93,7 @@ void WriteOnly(benchmark::State& state) {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Savetofile(cfg));
+        benchmark::DoNotOptimize(ConfigFileBytes(cfg));
 }
 BENCHMARK(WriteOnly)->Unit(benchmark::kMicrosecond);
 

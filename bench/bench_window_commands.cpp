@@ -5,16 +5,16 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "app/File_commands.h"
+#include "app/EditToData.h"
+#include "app/FileCommands.h"
 #include "app/FormCommands.h"
-#include "app/Lirv_config.h"
-#include "app/Open_document.h"
+#include "app/FormWidgets.h"
+#include "app/FromDataToEdit.h"
+#include "app/MainWindow.h"
+#include "app/OpenDocument.h"
 #include "app/Platform.h"
-#include "convert/Edit_to_data.h"
 #include "convert/FormReader.h"
-#include "convert/FormWidgets.h"
 #include "convert/FormWriter.h"
-#include "convert/From_data_to_edit.h"
 #include "convert/NumberParse.h"
 
 namespace {
@@ -40,7 +40,7 @@ void BM_ConvertNumber(benchmark::State& state) {
 BENCHMARK(BM_ConvertNumber);
 
 void BM_EditToData(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     for (auto _ : state)
         benchmark::DoNotOptimize(EditToData(form));
 }
@@ -67,14 +67,14 @@ BENCHMARK(BM_ShowRecord);
 
 // The window's read and show: widgets to values and back around the rules.
 void BM_FormValuesOfWindow(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     for (auto _ : state)
         benchmark::DoNotOptimize(FormValuesOf(form));
 }
 BENCHMARK(BM_FormValuesOfWindow);
 
 void BM_FromDataToEdit(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     for (auto _ : state)
         FromDataToEdit(form);
 }
@@ -82,14 +82,14 @@ BENCHMARK(BM_FromDataToEdit);
 
 // Save before Open: Open reads the file that Save wrote.
 void BM_SaveCommand(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     for (auto _ : state)
         benchmark::DoNotOptimize(SaveCommand(form));
 }
 BENCHMARK(BM_SaveCommand);
 
 void BM_OpenCommand(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     for (auto _ : state)
         benchmark::DoNotOptimize(OpenCommand(form));
 }
@@ -97,7 +97,7 @@ BENCHMARK(BM_OpenCommand);
 
 // Paid on every keystroke and list choice: the controls compared with what the file held.
 void BM_ChangeCheck(benchmark::State& state) {
-    TForm1 form;
+    MainWindow form;
     form.Edit14->setText(QStringLiteral("1,0"));
     for (auto _ : state)
         benchmark::DoNotOptimize(form.Document->Changed());

@@ -29,8 +29,8 @@
 #include <QWidget>
 
 #include "convert/FormWriter.h"
-#include "convert/Window_table.h"
-#include "model/Def_global.h"
+#include "convert/WindowTable.h"
+#include "model/Record.h"
 
 namespace {
 

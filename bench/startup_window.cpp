@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "app/Application.h"
-#include "app/Lirv_config.h"
-#include "device/Usb_trans.h"
+#include "app/MainWindow.h"
+#include "device/HidTransport.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ public:
 int main(int argc, char** argv) {
     LirvUsb();
     TApplication app(argc, argv);
-    Form1 = new TForm1;
+    Form1 = new MainWindow;
     ExitAfterFirstPaint exitAfterPaint;
     Form1->installEventFilter(&exitAfterPaint);
     Form1->show();

@@ -4,8 +4,8 @@
 #include "cli/ArgumentParser.h"
 #include "cli/Command.h"
 #include "file/FileAccess.h"
-#include "file/Loadfromfile.h"
-#include "model/Def_global.h"
+#include "file/Loader.h"
+#include "model/Record.h"
 
 #include <optional>
 #include <string>

@@ -5,10 +5,10 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
-#include "file/Loadfromfile.h"
-#include "file/Tegi.h"
-#include "model/Def_global.h"
+#include "file/FileLayout.h"
+#include "file/Loader.h"
 #include "model/Limits.h"
+#include "model/Record.h"
 
 #include <functional>
 #include <set>

@@ -1,7 +1,7 @@
 // What the loader would make of a configuration file, finding by finding.
 #pragma once
 
-#include "file/Loadfromfile.h"
+#include "file/Loader.h"
 
 #include <cstddef>
 #include <cstdint>

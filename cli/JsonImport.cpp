@@ -6,8 +6,8 @@
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
 #include "file/FileAccess.h"
-#include "file/Loadfromfile.h"
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
+#include "file/Loader.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // Builds a configuration record from the JSON that `lirvctl export` writes.
 #pragma once
 
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 #include <string>
 #include <string_view>

@@ -3,10 +3,10 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 #include "file/FileAccess.h"
+#include "file/FileLayout.h"
 #include "file/LoadBack.h"
-#include "file/Tegi.h"
 
 #include <cstring>
 #include <string>

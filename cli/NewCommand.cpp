@@ -1,6 +1,6 @@
 #include "cli/CommandSupport.h"
+#include "file/FileLayout.h"
 #include "file/LoadBack.h"
-#include "file/Tegi.h"
 
 int RunNew(const CommandArguments& arguments, CommandIo& io) {
     CommandParser command("new",

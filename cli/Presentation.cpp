@@ -4,7 +4,7 @@
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
 #include "convert/SensorId.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 #include "file/FileAccess.h"
 #include "model/Limits.h"
 

@@ -1,7 +1,7 @@
 // The record as the window shows it, control by control: for `lirvctl show` and `lirvctl diff`.
 #pragma once
 
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The record as the JSON object that `lirvctl export` prints and `lirvctl import` reads.
 #pragma once
 
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // What `lirvctl send` and `lirvctl devices` print, apart from the commands, so tests can read it.
 #pragma once
 
+#include "device/HidTransport.h"
 #include "device/SendToController.h"
-#include "device/Usb_trans.h"
 
 #include <string>
 

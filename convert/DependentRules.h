@@ -8,7 +8,7 @@
 
 #include "convert/FormReader.h"
 #include "convert/FormValues.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 // The stage selector ComboBox19 changed. `steppedFrom`: the stage on show when the change began by
 // keyboard or wheel, `droppedFrom`: when it began by opening the list (-1 when not so).

@@ -11,8 +11,8 @@
 #include "convert/EndConditions.h"
 #include "convert/NumberParse.h"
 #include "convert/SensorId.h"
-#include "convert/Window_table.h"
-#include "file/Tegi.h"
+#include "convert/WindowTable.h"
+#include "file/FileLayout.h"
 #include "model/Limits.h"
 
 namespace L = Limits;

@@ -1,5 +1,5 @@
 // Form to record: the controls' values read into the configuration record, checked, scaled and
-// clamped, page by page in each page's reading order (convert/Window_table.cpp), stopping at the
+// clamped, page by page in each page's reading order (convert/WindowTable.cpp), stopping at the
 // first control refused. Nothing is staged: the fields read before a refusal keep their new values.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "convert/FormRefusal.h"
 #include "convert/FormValues.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 struct FormReading {
     Refusal refusal;        // the first control not taken, with its words; empty when all were

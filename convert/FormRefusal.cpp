@@ -5,7 +5,7 @@
 
 #include "convert/EndConditions.h"
 #include "convert/FormValues.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 #include "file/LoadBack.h"
 
 namespace {

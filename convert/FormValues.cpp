@@ -1,6 +1,6 @@
 #include "convert/FormValues.h"
 
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 
 ControlValue& FormValues::operator[](std::string_view name) {
     const auto it = values_.find(name);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "convert/FormValues.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 // Page `tab` (FormTab); the take-off page shows stage `stage` (0..7; any other: nothing).
 // Numbers with `decimalSeparator`, UTF-8 (",").

@@ -1,6 +1,6 @@
 #include "device/SendToController.h"
 
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
 
 SendResult SendConfiguration(SendScope scope, const DeviceConfig_t& cfg) {
     HIDLibrary<DataUSB_t>& transport = LirvUsb();

@@ -1,7 +1,7 @@
 #include "file/LoadBack.h"
 
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,7 +54,7 @@ std::string EntryLabel(const EntryInstance& entry) {
 
 LoadBackResult FileBytesThatLoadBack(const DeviceConfig_t& cfg) {
     LoadBackResult result;
-    std::vector<uint8_t> file = Savetofile(cfg);
+    std::vector<uint8_t> file = ConfigFileBytes(cfg);
     // Every field starts other than in `cfg`: the loader leaves the network texts and ordo as they
     // were when it does not take their entry, and a file opened elsewhere must bring them too.
     DeviceConfig_t loaded;

@@ -1,7 +1,7 @@
 // The one gate in front of every configuration write: the bytes go out only if they load back.
 #pragma once
 
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 #include <cstdint>
 #include <string>

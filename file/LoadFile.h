@@ -3,8 +3,8 @@
 #pragma once
 
 #include "file/FileAccess.h"
-#include "file/Loadfromfile.h"
-#include "model/Def_global.h"
+#include "file/Loader.h"
+#include "model/Record.h"
 
 #include <optional>
 #include <string>

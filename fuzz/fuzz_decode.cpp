@@ -3,7 +3,7 @@
 // password's bytes.
 #include "cli/HexMessage.h"
 #include "cli/MessageDecoder.h"
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 
 #include <cstdio>
 #include <cstdlib>

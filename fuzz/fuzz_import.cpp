@@ -3,10 +3,10 @@
 // to the same record.
 #include "cli/JsonImport.h"
 #include "cli/RecordJson.h"
+#include "file/FileLayout.h"
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
-#include "file/Tegi.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Opened by the searching loader in a program that holds other values everywhere.
     DeviceConfig_t opened;
     std::memset(&opened, 0xA5, sizeof opened);
-    const std::vector<uint8_t> file = Savetofile(cfg);
+    const std::vector<uint8_t> file = ConfigFileBytes(cfg);
     ParseBySearch(file.data(), file.size(), opened);
     const EntryInstance* differs = FirstDifference(cfg, opened);
     if (!checked.ok()) {

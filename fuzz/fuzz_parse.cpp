@@ -1,9 +1,9 @@
 // libFuzzer target for the loader: any bytes must give a record that keeps every loading rule.
 #include "convert/SensorId.h"
+#include "file/FileLayout.h"
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
-#include "file/Tegi.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 #include "model/Limits.h"
 
 #include <algorithm>
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A loaded record is written only when it loads back: the check refuses it otherwise (a value
     // holding a tag, a pdmn left at or above a loaded pdmx of 5) and then nothing is written.
     const LoadBackResult checked = FileBytesThatLoadBack(indexed);
-    const std::vector<uint8_t> file = Savetofile(indexed);
+    const std::vector<uint8_t> file = ConfigFileBytes(indexed);
     if (file.size() != ConfigFileSize) std::abort();
     // Copied with memcpy: the comparisons below include the padding.
     DeviceConfig_t again;

@@ -10,15 +10,15 @@
 #include "convert/FormValues.h"
 #include "convert/FormWriter.h"
 #include "convert/NumberParse.h"
-#include "convert/Pressure_calc.h"
+#include "convert/PressureCalc.h"
 #include "convert/SensorId.h"
-#include "convert/Window_table.h"
-#include "device/Sender_to_lirv.h"
+#include "convert/WindowTable.h"
+#include "device/Messages.h"
 #include "file/FileAccess.h"
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
-#include "model/Def_global.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
+#include "model/Record.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -114,7 +114,7 @@ void OpenFile(const std::string& bytes) {
 
 // The record as a file would hold it, unchecked: what the stages the page does not show hold.
 val RecordBytes() {
-    const std::vector<uint8_t> bytes = Savetofile(DeviceConfig);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(DeviceConfig);
     return ByteArray(bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,6 @@
 #include "web/TableJson.h"
 
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 
 #include <cstdio>
 

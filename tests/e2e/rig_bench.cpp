@@ -3,10 +3,10 @@
 //   rig_bench [--figures=FILE] [benchmark flags]
 // FILE gets one "name milliseconds" line per benchmark (time of one iteration, real time), and one
 // "name.counter value" line per counter.
-#include "device/Hidapi_library.h"
+#include "device/HidTransport.h"
+#include "device/HidapiLibrary.h"
 #include "device/SendToController.h"
-#include "device/Usb_trans.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

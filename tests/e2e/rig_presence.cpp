@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/Application.h"
-#include "app/Lirv_config.h"
+#include "app/MainWindow.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
     TApplication app(argc, argv);
-    TForm1 window;
+    MainWindow window;
     Form1 = &window;
     window.show();
 

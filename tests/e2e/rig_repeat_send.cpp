@@ -3,7 +3,7 @@
 // Prints "sends S accepted A messages M fds F1 F2" and the targets of descriptors that were not there
 // after the first send; exits 0 only when every send was accepted and no descriptor stayed open.
 #include "device/SendToController.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 #include <dirent.h>
 #include <unistd.h>

@@ -3,9 +3,9 @@
 //   rig_replug_send SECONDS
 // Prints "messages M accepted A failed F" and "accepted: I..." (the 1-based indices of the accepted
 // messages); exits 0 once, after a failure, 20 messages in a row were accepted again.
+#include "device/HidTransport.h"
 #include "device/SendToController.h"
-#include "device/Usb_trans.h"
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 #include <chrono>
 #include <cstdio>

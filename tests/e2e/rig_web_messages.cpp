@@ -2,7 +2,7 @@
 // page: the file loaded as Open loads it, the messages built by the send driver, one line each, the
 // message numbers going on from one send to the next as in one run of the window.
 //   rig_web_messages CONFIG SENDS OUT
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 #include "file/LoadFile.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
 
 // What the scripted controller saw, shared with the test after the transport owns the backend.
 struct ScriptedBench {

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 
-#include "app/Calc_tools.h"
-#include "convert/Pressure_calc.h"
+#include "app/CalcTools.h"
+#include "convert/PressureCalc.h"
 #include "convert/SensorId.h"
 #include "support/WindowFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <QSignalSpy>
 
-#include "app/Controller_presence.h"
+#include "app/ControllerPresence.h"
 #include "support/WindowFixture.h"
 
 namespace {

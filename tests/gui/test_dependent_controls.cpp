@@ -11,8 +11,8 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 
-#include "app/Dependent_controls.h"
-#include "convert/From_data_to_edit.h"
+#include "app/DependentControls.h"
+#include "app/FromDataToEdit.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "app/Desktop_files.h"
-#include "app/File_commands.h"
-#include "file/Savetofile.h"
+#include "app/DesktopFiles.h"
+#include "app/FileCommands.h"
+#include "file/Writer.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
     QString SavedFile(const char* name) {
         DeviceConfig_t cfg = DeviceConfig;
         cfg.BFST.fstk = 333;
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
         const QString path = dir.filePath(QString::fromLatin1(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -83,7 +83,7 @@ TEST_F(DesktopFileTest, AFileThatCannotBeOpenedKeepsTheDefaultsAndSaysWhy) {
         EXPECT_FALSE(OpenFileFromDesktop(*window, WindowPath(c.path))) << c.path.toStdString();
         EXPECT_EQ(platform.errors,
                   QStringList{QStringLiteral("Файл \"%1\" не открыт: %2").arg(c.path, c.reason)});
-        EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before)) << c.path.toStdString();
+        EXPECT_EQ(ConfigFileBytes(DeviceConfig), ConfigFileBytes(before)) << c.path.toStdString();
     }
 }
 
@@ -136,7 +136,7 @@ TEST(CommandLineNames, AreTheArgumentsThatAreNoOptionsAsTheBytesGiven) {
 TEST_F(DesktopFileTest, ADroppedFileWhoseNameIsNotUtf8Opens) {
     DeviceConfig_t cfg = DeviceConfig;
     cfg.BFST.fstk = 333;
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
     const std::string path = QFile::encodeName(dir.path()).toStdString() + "/bad\xFF.lcfg";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -206,7 +206,7 @@ TEST_F(DesktopFileTest, AnotherFileDroppedIsLeftToTheEdit) {
                     Qt::NoModifier);
     QApplication::sendEvent(window->Edit75, &drop);
     QApplication::processEvents();
-    EXPECT_EQ(Savetofile(DeviceConfig), Savetofile(before));
+    EXPECT_EQ(ConfigFileBytes(DeviceConfig), ConfigFileBytes(before));
 }
 
 } // namespace

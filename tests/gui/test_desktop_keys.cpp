@@ -12,12 +12,12 @@ class CommandKeyTest : public WindowFixture {};
 TEST_F(CommandKeyTest, CtrlOOpensAndCtrlSSavesFromAnyControl) {
     struct Case {
         Qt::Key key;
-        QPushButton* TForm1::*button;
+        QPushButton* MainWindow::*button;
         QString tooltip;
     };
     const Case cases[] = {
-        {Qt::Key_O, &TForm1::Button3, QStringLiteral("Открыть (Ctrl+O)")},
-        {Qt::Key_S, &TForm1::Button4, QStringLiteral("Сохранить (Ctrl+S)")},
+        {Qt::Key_O, &MainWindow::Button3, QStringLiteral("Открыть (Ctrl+O)")},
+        {Qt::Key_S, &MainWindow::Button4, QStringLiteral("Сохранить (Ctrl+S)")},
     };
     window->show();
     window->activateWindow();

@@ -6,9 +6,9 @@
 
 #include <QLocale>
 
+#include "app/EditToData.h"
 #include "app/FormCommands.h"
-#include "convert/Edit_to_data.h"
-#include "convert/From_data_to_edit.h"
+#include "app/FromDataToEdit.h"
 #include "convert/SensorId.h"
 #include "support/WindowFixture.h"
 

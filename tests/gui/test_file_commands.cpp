@@ -18,10 +18,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/File_commands.h"
-#include "convert/From_data_to_edit.h"
+#include "app/FileCommands.h"
+#include "app/FromDataToEdit.h"
 #include "convert/NumberText.h"
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 #include "support/WindowFixture.h"
 #if defined(_WIN32)
 #include "tests/unit/file/WindowsAccess.h"
@@ -47,7 +47,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray RecordBytes(const DeviceConfig_t& cfg) {
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/Desktop_files.h"
-#include "app/File_commands.h"
-#include "app/Open_document.h"
-#include "app/Unsaved_changes.h"
-#include "file/Savetofile.h"
+#include "app/DesktopFiles.h"
+#include "app/FileCommands.h"
+#include "app/OpenDocument.h"
+#include "app/UnsavedChanges.h"
+#include "file/Writer.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         DeviceConfig_t cfg = ProgramStartConfig();
         SetDefaults(cfg);
         cfg.BFST.fstk = 333;
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
         const FilePath path(WindowPath(dir.path()).native() + "/" + name.toStdString());
         EXPECT_EQ(ReplaceFile(path, bytes).status, WriteStatus::Written) << name.toStdString();
         files.push_back(path);
@@ -69,51 +69,53 @@ protected:
 TEST_F(OpenDocumentTest, WhatCountsAsAChange) {
     struct Case {
         const char* what;
-        std::function<void(TForm1&)> act;
+        std::function<void(MainWindow&)> act;
         bool changed;
     };
     const Case cases[] = {
-        {"nothing", [](TForm1&) {}, false},
-        {"a value typed", [](TForm1& w) { Retype(w.Edit14, QStringLiteral("1,0")); }, true},
+        {"nothing", [](MainWindow&) {}, false},
+        {"a value typed", [](MainWindow& w) { Retype(w.Edit14, QStringLiteral("1,0")); }, true},
         {"a value typed and typed back",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              Retype(w.Edit14, QStringLiteral("1,0"));
              Retype(w.Edit14, QStringLiteral("33,3"));
          },
          false},
-        {"the same value in other words", [](TForm1& w) { Retype(w.Edit14, QStringLiteral("33,30")); }, true},
-        {"an item chosen", [](TForm1& w) { w.ComboBox17->setCurrentIndex(5); }, true},
+        {"the same value in other words", [](MainWindow& w) { Retype(w.Edit14, QStringLiteral("33,30")); },
+         true},
+        {"an item chosen", [](MainWindow& w) { w.ComboBox17->setCurrentIndex(5); }, true},
         {"an item chosen and chosen back",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              const int was = w.ComboBox17->currentIndex();
              w.ComboBox17->setCurrentIndex(5);
              w.ComboBox17->setCurrentIndex(was);
          },
          false},
-        {"a text typed into a list", [](TForm1& w) { w.ComboBox9->setEditText(QStringLiteral("7")); }, true},
-        {"a box ticked", [](TForm1& w) { w.CheckBox3->toggle(); }, true},
+        {"a text typed into a list", [](MainWindow& w) { w.ComboBox9->setEditText(QStringLiteral("7")); },
+         true},
+        {"a box ticked", [](MainWindow& w) { w.CheckBox3->toggle(); }, true},
         {"a box ticked and cleared",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              w.CheckBox3->toggle();
              w.CheckBox3->toggle();
          },
          false},
         {"a calculation input, which no file holds",
-         [](TForm1& w) { Retype(w.Edit64, QStringLiteral("5,00")); }, false},
+         [](MainWindow& w) { Retype(w.Edit64, QStringLiteral("5,00")); }, false},
         {"the voltmeter's send switch and another page",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              w.CheckBox1->toggle();
              w.PageControl1->setCurrentIndex(7);
          },
          false},
         {"a stage changed and left",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              Retype(w.Edit23, QStringLiteral("77"));
              PickFromList(w.ComboBox19, 1);
          },
          true},
         {"a stage changed, left, and typed back on coming back",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              const QString was = w.Edit23->text();
              Retype(w.Edit23, QStringLiteral("77"));
              PickFromList(w.ComboBox19, 1);
@@ -122,13 +124,13 @@ TEST_F(OpenDocumentTest, WhatCountsAsAChange) {
          },
          false},
         {"another stage changed there",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              PickFromList(w.ComboBox19, 2);
              Retype(w.Edit23, QStringLiteral("77"));
          },
          true},
         {"another stage changed and typed back there",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              PickFromList(w.ComboBox19, 2);
              const QString was = w.Edit23->text();
              Retype(w.Edit23, QStringLiteral("77"));
@@ -136,7 +138,7 @@ TEST_F(OpenDocumentTest, WhatCountsAsAChange) {
          },
          false},
         {"an end condition chosen, which the stage takes at once",
-         [](TForm1& w) {
+         [](MainWindow& w) {
              PickFromList(w.ComboBox23, 3);
              PickFromList(w.ComboBox19, 1);
          },
@@ -238,7 +240,7 @@ TEST_F(OpenDocumentTest, OpenAfterTheAnswerSaveOpensOnlyOnceTheChangesAreWritten
     DeviceConfig_t expected = ProgramStartConfig();
     SetDefaults(expected);
     expected.BFST.fstk = 123;
-    const std::vector<uint8_t> bytes = Savetofile(expected);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(expected);
     EXPECT_EQ(saved.readAll(),
               QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
 }

@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "app/File_commands.h"
-#include "device/Sender_to_lirv.h"
-#include "device/Usb_trans.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "app/FileCommands.h"
+#include "device/HidTransport.h"
+#include "device/Messages.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 #include "model/Limits.h"
 #include "scripted_controller.h"
 #include "support/WindowFixture.h"
@@ -270,7 +270,7 @@ TEST_F(RandomInputTest, SaveAndSendKeepEveryNumberInBounds) {
             EXPECT_TRUE(platform.explanations.back().contains(QStringLiteral("не прочиталось бы"))) << when;
             DeviceConfig_t loaded;
             std::memcpy(&loaded, &DeviceConfig, sizeof loaded);
-            const std::vector<uint8_t> file = Savetofile(DeviceConfig);
+            const std::vector<uint8_t> file = ConfigFileBytes(DeviceConfig);
             Parse(file.data(), file.size(), loaded);
             EXPECT_NE(std::memcmp(&loaded, &DeviceConfig, sizeof loaded), 0) << when;
         } else {

@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "convert/Edit_to_data.h"
-#include "convert/From_data_to_edit.h"
+#include "app/EditToData.h"
+#include "app/FromDataToEdit.h"
 #include "shared/ReaderCaseTable.h"
 #include "support/WindowFixture.h"
 
@@ -19,19 +19,19 @@ namespace {
 
 using namespace ReaderCaseTable;
 
-using PageReader = QWidget* (*)(TForm1&, DeviceConfig_t&);
+using PageReader = QWidget* (*)(MainWindow&, DeviceConfig_t&);
 
 PageReader ReaderOf(const std::string& page) {
     static const std::map<std::string, PageReader> readers = {
-        {"Channels", [](TForm1& f, DeviceConfig_t& c) { return EditToChannels(f, c); }},
-        {"Stops", [](TForm1& f, DeviceConfig_t& c) { return EditToStops(f, c); }},
-        {"Heater", [](TForm1& f, DeviceConfig_t& c) { return EditToHeater(f, c); }},
-        {"Display", [](TForm1& f, DeviceConfig_t& c) { return EditToDisplay(f, c); }},
-        {"Stage", [](TForm1& f, DeviceConfig_t& c) { return EditToStage(f, ShownStage, c); }},
-        {"Discrete", [](TForm1& f, DeviceConfig_t& c) { return EditToDiscrete(f, c); }},
-        {"Pressure", [](TForm1& f, DeviceConfig_t& c) { return EditToPressure(f, c); }},
-        {"Pid", [](TForm1& f, DeviceConfig_t& c) { return EditToPid(f, c); }},
-        {"Mqtt", [](TForm1& f, DeviceConfig_t& c) { return EditToMqtt(f, c); }},
+        {"Channels", [](MainWindow& f, DeviceConfig_t& c) { return EditToChannels(f, c); }},
+        {"Stops", [](MainWindow& f, DeviceConfig_t& c) { return EditToStops(f, c); }},
+        {"Heater", [](MainWindow& f, DeviceConfig_t& c) { return EditToHeater(f, c); }},
+        {"Display", [](MainWindow& f, DeviceConfig_t& c) { return EditToDisplay(f, c); }},
+        {"Stage", [](MainWindow& f, DeviceConfig_t& c) { return EditToStage(f, ShownStage, c); }},
+        {"Discrete", [](MainWindow& f, DeviceConfig_t& c) { return EditToDiscrete(f, c); }},
+        {"Pressure", [](MainWindow& f, DeviceConfig_t& c) { return EditToPressure(f, c); }},
+        {"Pid", [](MainWindow& f, DeviceConfig_t& c) { return EditToPid(f, c); }},
+        {"Mqtt", [](MainWindow& f, DeviceConfig_t& c) { return EditToMqtt(f, c); }},
     };
     return readers.at(page);
 }

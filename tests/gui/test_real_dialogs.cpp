@@ -24,10 +24,10 @@
 #include <QWindow>
 
 #include "app/Application.h"
-#include "app/Desktop_files.h"
-#include "app/File_commands.h"
-#include "app/Open_document.h"
-#include "file/Savetofile.h"
+#include "app/DesktopFiles.h"
+#include "app/FileCommands.h"
+#include "app/OpenDocument.h"
+#include "file/Writer.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -118,7 +118,7 @@ QByteArray ConfigurationBytes(uint16_t fstk) {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
     cfg.BFST.fstk = fstk;
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -172,7 +172,7 @@ TEST_F(UnsavedChangesTest, TheTitleNamesTheFileOnShowAndMarksAChange) {
 TEST(UnsavedChangesStartTest, BeforeAnyFileTheTitleIsTheProgramsAndOpenNamesTheFile) {
     DeviceConfig = ProgramStartConfig();
     ScopedTestPlatform quiet;
-    TForm1 form;
+    MainWindow form;
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
     EXPECT_EQ(form.windowHandle()->title(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
@@ -215,7 +215,7 @@ TEST_F(UnsavedChangesTest, ClosingWithChangesAsksOnceAndEachAnswerDoesWhatItSays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         Form1 = window.get();
         window->show();
         ASSERT_TRUE(OpenFile(*window, WindowPath(first)));

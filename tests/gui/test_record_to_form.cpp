@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QSignalSpy>
 
-#include "convert/From_data_to_edit.h"
+#include "app/FromDataToEdit.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -209,7 +209,7 @@ TEST_F(RecordToForm, CheckMarks) {
 }
 
 // Text, selection, check state and enabled state of every named control outside one tab.
-QStringList ControlStates(const TForm1& window, const QWidget* except) {
+QStringList ControlStates(const MainWindow& window, const QWidget* except) {
     QStringList states;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
         if (widget->objectName().isEmpty() || except->isAncestorOf(widget)) continue;

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/File_commands.h"
+#include "app/EditToData.h"
+#include "app/FileCommands.h"
 #include "app/FormCommands.h"
-#include "convert/Edit_to_data.h"
-#include "convert/From_data_to_edit.h"
-#include "file/Tegi.h"
+#include "app/FromDataToEdit.h"
+#include "file/FileLayout.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include <QImage>
 
-#include "convert/From_data_to_edit.h"
-#include "device/Sender_to_lirv.h"
-#include "device/Usb_trans.h"
+#include "app/FromDataToEdit.h"
+#include "device/HidTransport.h"
+#include "device/Messages.h"
 #include "scripted_controller.h"
 #include "support/WindowFixture.h"
 

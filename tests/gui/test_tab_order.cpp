@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "convert/From_data_to_edit.h"
+#include "app/FromDataToEdit.h"
 #include "support/WindowFixture.h"
 
 namespace {

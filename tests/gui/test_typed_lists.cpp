@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "convert/Edit_to_data.h"
+#include "app/EditToData.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 
-#include "app/File_commands.h"
+#include "app/EditToData.h"
+#include "app/FileCommands.h"
 #include "app/FormCommands.h"
-#include "app/Save_check.h"
-#include "convert/Edit_to_data.h"
-#include "convert/From_data_to_edit.h"
+#include "app/FromDataToEdit.h"
+#include "app/SaveCheck.h"
 #include "convert/SensorId.h"
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -184,7 +184,7 @@ TEST_F(ValueSafety, OtherFieldsThatWouldNotLoadBackAreReportedOnTheirControl) {
 TEST_F(ValueSafety, FileHoldingATagOpensAsTheLoaderReadsIt) {
     DeviceConfig_t written = DeviceConfig;
     std::memcpy(written.BTCH.nma1, "[BOT6]", NameWidth);
-    const std::vector<uint8_t> bytes = Savetofile(written);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(written);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 namespace ReaderCaseTable {
 

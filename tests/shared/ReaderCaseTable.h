@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 namespace ReaderCaseTable {
 

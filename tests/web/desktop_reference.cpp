@@ -8,12 +8,12 @@
 //                      "send", then each message as "message HEX", or "refused NAME"
 //   controls:          every named control of the pages as one line of JSON: its page, its rectangle
 //                      on the page, and what it offers (text, items, limit, hint, echo, enabled)
-#include "app/File_commands.h"
+#include "app/FileCommands.h"
 #include "app/FormCommands.h"
-#include "app/Lirv_config.h"
+#include "app/FromDataToEdit.h"
+#include "app/MainWindow.h"
 #include "app/Platform.h"
-#include "convert/From_data_to_edit.h"
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,13 +48,13 @@ public:
 
 // The control a refused command reported: the one it gave the focus.
 // Each step starts with the focus on Open, so a refusal that names no control leaves it there.
-void PrintRefused(TForm1& form) {
+void PrintRefused(MainWindow& form) {
     QWidget* focused = form.focusWidget();
     const bool named = focused && focused != form.Button3;
     std::printf("refused %s\n", named ? qPrintable(focused->objectName()) : "");
 }
 
-bool SetControl(TForm1& form, const QString& name, const QString& text) {
+bool SetControl(MainWindow& form, const QString& name, const QString& text) {
     QWidget* control = form.findChild<QWidget*>(name);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
@@ -73,7 +73,7 @@ bool SetControl(TForm1& form, const QString& name, const QString& text) {
     return true;
 }
 
-void PrintControls(TForm1& form) {
+void PrintControls(MainWindow& form) {
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     // The side panel's controls, placed on the panel (tab -1).
     auto* side = form.findChild<QWidget*>(QStringLiteral("Panel6"));
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ReferencePlatform platform;
     SetPlatform(&platform);
-    TForm1 form;
+    MainWindow form;
     form.show();
     for (int i = 1; i < argc; ++i) {
         const QString step = QString::fromLocal8Bit(argv[i]);

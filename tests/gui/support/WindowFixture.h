@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/Lirv_config.h"
+#include "app/MainWindow.h"
 #include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
 
@@ -16,7 +16,7 @@ class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DeviceConfig = ProgramStartConfig();
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         Form1 = window.get();
     }
 
@@ -34,5 +34,5 @@ protected:
     }
 
     ScopedTestPlatform platform;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 };

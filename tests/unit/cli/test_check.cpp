@@ -1,7 +1,7 @@
 #include "cli/FileCheck.h"
 
-#include "file/Savetofile.h"
-#include "model/Def_global.h"
+#include "file/Writer.h"
+#include "model/Record.h"
 #include "tests/unit/file/WrittenLayout.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
 Bytes DefaultsFile() {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    return Savetofile(cfg);
+    return ConfigFileBytes(cfg);
 }
 
 // Replaces the one occurrence of `from`; a pattern found twice or not at all is a broken fixture.

@@ -1,9 +1,9 @@
 // import, check, diff and decode run in-process on small fixtures.
 #include "convert/SensorId.h"
-#include "device/Sender_to_lirv.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
-#include "file/Tegi.h"
+#include "device/Messages.h"
+#include "file/FileLayout.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,9 @@ protected:
     void write(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(WriteFileBytes(path(name), bytes));
     }
-    void write(const std::string& name, const DeviceConfig_t& cfg) { write(name, TextOf(Savetofile(cfg))); }
+    void write(const std::string& name, const DeviceConfig_t& cfg) {
+        write(name, TextOf(ConfigFileBytes(cfg)));
+    }
     std::string read(const std::string& name) const {
         return ReadFileBytes(path(name)).value_or(std::string());
     }
@@ -147,7 +149,8 @@ TEST_F(Tools, ExportThenImportGivesTheSameBytes) {
     for (const auto& [what, cfg] : records) {
         write("a.lcfg", cfg);
         const std::string original = read("a.lcfg");
-        ASSERT_EQ(Savetofile(load("a.lcfg")), Savetofile(cfg)) << what << ": the fixture must load as it is";
+        ASSERT_EQ(ConfigFileBytes(load("a.lcfg")), ConfigFileBytes(cfg))
+            << what << ": the fixture must load as it is";
 
         const Outcome exported = run({"export", "--with-secrets", path("a.lcfg")});
         ASSERT_EQ(exported.exit, 0) << what;
@@ -170,7 +173,7 @@ TEST_F(Tools, ImportOfAnExportWithoutSecretsKeepsTheStartPasswords) {
 
     DeviceConfig_t expected = cfg;
     std::memcpy(expected.BMQT.mqpw, ProgramStartConfig().BMQT.mqpw, Text14Width);
-    const std::vector<uint8_t> bytes = Savetofile(expected);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(expected);
     EXPECT_EQ(read("b.lcfg"), TextOf(bytes));
 }
 

@@ -1,8 +1,8 @@
 #include "cli/HexMessage.h"
 #include "cli/MessageDecoder.h"
 
-#include "device/Sender_to_lirv.h"
-#include "model/Def_global.h"
+#include "device/Messages.h"
+#include "model/Record.h"
 
 #include <gtest/gtest.h>
 

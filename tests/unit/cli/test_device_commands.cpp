@@ -1,6 +1,6 @@
 // lirvctl send and lirvctl devices, run in-process.
 #include "cli/SendCommand.h"
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
         DeviceConfig_t cfg = ProgramStartConfig();
         SetDefaults(cfg);
         cfg.BFST.fstk = 987;
-        const std::vector<uint8_t> bytes = Savetofile(cfg);
+        const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
         ASSERT_TRUE(WriteFileBytes(configPath(), TextOf(bytes)));
     }
     void TearDown() override {

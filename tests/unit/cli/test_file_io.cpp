@@ -6,7 +6,7 @@
 #include "tests/unit/file/FileTestSupport.h"
 
 #include "cli/CommandSupport.h"
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ using filetest::WriteBytes;
 std::string DefaultsFile() {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    const std::vector<uint8_t> bytes = Savetofile(cfg);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(cfg);
     return std::string(bytes.begin(), bytes.end());
 }
 

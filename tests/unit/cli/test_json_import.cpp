@@ -1,8 +1,8 @@
 #include "cli/JsonImport.h"
 
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
-#include "model/Def_global.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
+#include "model/Record.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(ImportJson, EmptyObjectGivesProgramStartAndDefaults) {
     const ImportOutcome outcome = ImportJson("{}", cfg);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     EXPECT_TRUE(outcome.notes.empty());
-    EXPECT_EQ(Savetofile(cfg), Savetofile(Defaults()));
+    EXPECT_EQ(ConfigFileBytes(cfg), ConfigFileBytes(Defaults()));
 }
 
 TEST(ImportJson, TakesValuesOfTheRightRangeSilently) {
@@ -110,10 +110,10 @@ TEST(ImportJson, RuleOfAnAbsentDependentFieldStillRuns) {
         const ImportOutcome outcome = ImportJson(c.json, cfg);
         ASSERT_TRUE(outcome.ok) << c.json << ": " << outcome.error;
         EXPECT_EQ(outcome.notes, c.notes) << c.json;
-        const std::vector<uint8_t> written = Savetofile(cfg);
+        const std::vector<uint8_t> written = ConfigFileBytes(cfg);
         DeviceConfig_t opened = ProgramStartConfig();
         Parse(written.data(), written.size(), opened);
-        EXPECT_EQ(Savetofile(opened), written) << c.json;
+        EXPECT_EQ(ConfigFileBytes(opened), written) << c.json;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "cli/Presentation.h"
 #include "cli/RecordJson.h"
-#include "convert/Window_table.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "convert/WindowTable.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST_F(Lirvctl, NewWritesTheDefaultsFileForItsOwnerOnly) {
     ASSERT_EQ(r.exit, 0) << r.err;
     const std::string bytes = ReadFileBytes(file).value_or("");
     EXPECT_EQ(bytes.size(), ConfigFileSize);
-    EXPECT_EQ(bytes, Bytes(Savetofile(Defaults())));
+    EXPECT_EQ(bytes, Bytes(ConfigFileBytes(Defaults())));
     EXPECT_TRUE(StartsWith(bytes, "[BTCH]\r[rom1]\x1E"));
 #if defined(_WIN32)
     // Windows has no mode: the file's DACL lets in its owner alone.
@@ -138,7 +138,7 @@ const char* const SectionOrder[] = {"BTCH", "BFST", "BHEA", "BDIS", "BOT1", "BOT
                                     "BDI3", "BPER", "BPSK", "BPSA", "BPID", "BMQT"};
 
 TEST_F(Lirvctl, ExportPrintsTheLoadedRecordInFileOrder) {
-    writeFile("d.lcfg", Bytes(Savetofile(Defaults())));
+    writeFile("d.lcfg", Bytes(ConfigFileBytes(Defaults())));
     const Outcome r = run({"export", path("d.lcfg")});
     ASSERT_EQ(r.exit, 0) << r.err;
     const nlohmann::json json = nlohmann::json::parse(r.out, nullptr, false);
@@ -175,7 +175,7 @@ TEST_F(Lirvctl, ExportPrintsTheLoadedRecordInFileOrder) {
 }
 
 TEST_F(Lirvctl, ExportOfADamagedFileGivesWhatOpenWouldGive) {
-    std::vector<uint8_t> file = Savetofile(Defaults());
+    std::vector<uint8_t> file = ConfigFileBytes(Defaults());
     // Cut the file in the middle of BOT3 and spoil a few values before that.
     file.resize(1900);
     const auto put = [&](const std::string& tag, std::initializer_list<uint8_t> bytes) {
@@ -226,7 +226,7 @@ TEST_F(Lirvctl, ShowUsesTheWindowsLabelsAndRegionalSeparator) {
     cfg.BPID.pdso = 3;
     cfg.BOTx[2].onva = 12;
     std::memcpy(cfg.BTCH.nma3, "\xC1\xE0\xEA   ", 6);
-    writeFile("f.lcfg", Bytes(Savetofile(cfg)));
+    writeFile("f.lcfg", Bytes(ConfigFileBytes(cfg)));
 
     std::optional<ScopedEnvironment> locale;
     locale.emplace("LC_ALL", "ru_RU.UTF-8");

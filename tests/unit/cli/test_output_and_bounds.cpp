@@ -1,6 +1,6 @@
 // What lirvctl does when its output cannot be written, and how much work any input can make it do.
 #include "cli/CommandSupport.h"
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ private:
 std::string DefaultsFile() {
     DeviceConfig_t cfg = ProgramStartConfig();
     SetDefaults(cfg);
-    return TextOf(Savetofile(cfg));
+    return TextOf(ConfigFileBytes(cfg));
 }
 
 class LostOutput : public testing::Test {
@@ -46,7 +46,7 @@ protected:
         DeviceConfig_t other = ProgramStartConfig();
         SetDefaults(other);
         other.BFST.fstk = 1005;
-        ASSERT_TRUE(WriteFileBytes(dir_.filePath("b.lcfg"), TextOf(Savetofile(other))));
+        ASSERT_TRUE(WriteFileBytes(dir_.filePath("b.lcfg"), TextOf(ConfigFileBytes(other))));
     }
     struct Run {
         int exit;

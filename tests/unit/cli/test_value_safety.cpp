@@ -1,10 +1,10 @@
 // import refuses what would not come back from the file; show, diff, decode and the error lines
 // print what came from a file or the user with control bytes as codes.
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include "convert/NumberText.h"
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ protected:
     void write(const std::string& name, const std::string& bytes) {
         ASSERT_TRUE(WriteFileBytes(path(name), bytes));
     }
-    void write(const std::string& name, const DeviceConfig_t& cfg) { write(name, TextOf(Savetofile(cfg))); }
+    void write(const std::string& name, const DeviceConfig_t& cfg) {
+        write(name, TextOf(ConfigFileBytes(cfg)));
+    }
     Outcome import(const std::string& json) {
         write("in.json", json);
         return RunInProcess({"import", "--force", path("in.json"), path("out.lcfg")});

@@ -6,7 +6,7 @@
 
 #include "convert/DependentRules.h"
 #include "convert/FormWriter.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "convert/FormReader.h"
 #include "convert/FormWriter.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 #include "shared/ReaderCaseTable.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "convert/FormRefusal.h"
-#include "convert/Window_table.h"
+#include "convert/WindowTable.h"
 #include "file/LoadBack.h"
 
 namespace {

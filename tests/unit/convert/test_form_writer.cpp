@@ -9,8 +9,8 @@
 #include "convert/EndConditions.h"
 #include "convert/FormReader.h"
 #include "convert/FormWriter.h"
-#include "convert/Window_table.h"
-#include "file/Tegi.h"
+#include "convert/WindowTable.h"
+#include "file/FileLayout.h"
 
 namespace {
 

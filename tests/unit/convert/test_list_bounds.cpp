@@ -1,8 +1,8 @@
 // Every list of the window offers exactly the codes its field's bounds allow: a list that gains an
 // item without its bound (or a bound that moves without its list) fails here.
-#include "convert/Window_table.h"
-#include "model/Def_global.h"
+#include "convert/WindowTable.h"
 #include "model/Limits.h"
+#include "model/Record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "convert/Pressure_calc.h"
+#include "convert/PressureCalc.h"
 
 #include <gtest/gtest.h>
 

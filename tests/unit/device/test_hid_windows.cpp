@@ -6,8 +6,8 @@
 
 #include "../cli/CliTestSupport.h"
 #include "cli/Command.h"
-#include "device/Hid_windows.h"
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
+#include "device/HidWindows.h"
 
 #include <windows.h>
 

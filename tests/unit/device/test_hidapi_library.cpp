@@ -5,8 +5,8 @@
 #if !defined(_WIN32)
 
 #include "device/ConfigMessage.h"
-#include "device/Hidapi_library.h"
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
+#include "device/HidapiLibrary.h"
 
 #include <dlfcn.h>
 #include <link.h>

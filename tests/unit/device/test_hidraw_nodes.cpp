@@ -4,7 +4,7 @@
 #include "tests/unit/device/HidrawStandIns.h"
 #include "tests/unit/file/FileTestSupport.h"
 
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
 
 #include <gtest/gtest.h>
 

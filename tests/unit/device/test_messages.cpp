@@ -1,5 +1,5 @@
 // Message bytes written out by hand from the item tables, compared with what the builders make.
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which messages a send builds, in which order, and how the outcomes combine.
-#include "device/Sender_to_lirv.h"
+#include "device/Messages.h"
 
 #include <gtest/gtest.h>
 

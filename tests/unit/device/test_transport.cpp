@@ -1,5 +1,5 @@
 // The walk that finds the controller, the description rule and the failure paths, over a scripted backend.
-#include "device/Usb_trans.h"
+#include "device/HidTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // byte positions without stating them.
 #pragma once
 
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Every numeric field's loading rule, probed at and around its bounds through a one-entry file.
-#include "file/Loadfromfile.h"
+#include "file/Loader.h"
 
 #include "LcfgBuilder.h"
 

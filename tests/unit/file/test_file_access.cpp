@@ -3,7 +3,7 @@
 #if !defined(_WIN32)
 #include "file/FileAccess.h"
 #include "file/LoadFile.h"
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 
 #include "FileTestSupport.h"
 
@@ -325,7 +325,7 @@ TEST_F(ReadPath, LoadConfigGivesWhatParseOfTheWholeFileGives) {
     SetDefaults(changed);
     changed.BOTx[3].ordo = 1;
     changed.BMQT.mqpt = 1883 + 7;
-    const std::vector<uint8_t> bytes = Savetofile(changed);
+    const std::vector<uint8_t> bytes = ConfigFileBytes(changed);
     const std::string file(bytes.begin(), bytes.end());
     std::mt19937 random(15);
     std::string noise(300 << 10, '\0');

@@ -1,5 +1,5 @@
 // The layout table unrolled: every section loads each of its entries once, in its loading order.
-#include "file/Tegi.h"
+#include "file/FileLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "file/LoadBack.h"
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ DeviceConfig_t Defaults() {
 // Independently of the check: the file written from `cfg`, opened by the searching loader in a
 // program that holds other values everywhere, gives every field of `cfg` (names: their six bytes).
 bool OpensAsItIs(const DeviceConfig_t& cfg) {
-    const std::vector<uint8_t> file = Savetofile(cfg);
+    const std::vector<uint8_t> file = ConfigFileBytes(cfg);
     DeviceConfig_t opened;
     std::memset(&opened, 0xA5, sizeof opened);
     ParseBySearch(file.data(), file.size(), opened);
@@ -43,7 +43,7 @@ TEST(LoadBack, RecordThatLoadsBackGivesTheWriterBytes) {
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.field, nullptr);
     EXPECT_EQ(result.changed, nullptr);
-    EXPECT_EQ(result.bytes, Savetofile(cfg));
+    EXPECT_EQ(result.bytes, ConfigFileBytes(cfg));
     EXPECT_EQ(result.bytes.size(), ConfigFileSize);
     EXPECT_EQ(LoadBackRefusal(result), "");
     EXPECT_TRUE(OpensAsItIs(cfg));

@@ -1,5 +1,5 @@
-#include "file/Loadfromfile.h"
-#include "file/Savetofile.h"
+#include "file/Loader.h"
+#include "file/Writer.h"
 
 #include "LcfgBuilder.h"
 #include "bench/ParseInputs.h"
@@ -326,7 +326,7 @@ DeviceConfig_t EveryFieldChanged() {
 
 TEST(Parse, WrittenRecordReadsBackWhole) {
     for (const DeviceConfig_t& written : {Defaults(), EveryFieldChanged()}) {
-        const Bytes file = Savetofile(written);
+        const Bytes file = ConfigFileBytes(written);
         const DeviceConfig_t read = Load(file);
         EXPECT_TRUE(SameRecord(read, written)) << FirstDifference(read, written);
     }
@@ -403,7 +403,7 @@ TEST(Parse, ReportsWhatItDoes) {
 }
 
 TEST(Parse, WrittenFileHasNothingOutsideItsSections) {
-    const Bytes file = Savetofile(Defaults());
+    const Bytes file = ConfigFileBytes(Defaults());
     Recorder r;
     DeviceConfig_t cfg = ProgramStartConfig();
     Parse(file.data(), file.size(), cfg, &r);
@@ -510,7 +510,7 @@ TEST(LocateEntry, AgreesWithTheAlgorithmOnTagSoup) {
 // The indexed parse and the one that searches every entry on its own must agree on any input.
 TEST(Parse, IndexedAndSearchingParsesAgreeOnDamagedFiles) {
     std::mt19937 rng(2024);
-    const Bytes good = Savetofile(EveryFieldChanged());
+    const Bytes good = ConfigFileBytes(EveryFieldChanged());
     const auto& entries = FileLayout().entries;
     for (int round = 0; round < 400; ++round) {
         Bytes file = good;
@@ -667,7 +667,7 @@ std::vector<std::pair<std::string, Bytes>> HardFiles() {
     Bytes trailers;
     for (const SectionInstance& s : layout.sections)
         trailers = trailers + closing(TagText(s.name));
-    const Bytes good = Savetofile(EveryFieldChanged());
+    const Bytes good = ConfigFileBytes(EveryFieldChanged());
     return {
         {"one section's opening before each other's", Repeated(cycle, 20)},
         {"section openings with entry closings", Repeated(cycleClosings, 20)},
@@ -916,7 +916,7 @@ TEST(PieceLocator, ReaderFixturesLoadAsWholeWhereverCut) {
         ExpectSameInPieces(c.file, c.what, CutsFor(c.file, seed++));
         if (testing::Test::HasFatalFailure()) return;
     }
-    for (const Bytes& written : {Savetofile(Defaults()), Savetofile(EveryFieldChanged())}) {
+    for (const Bytes& written : {ConfigFileBytes(Defaults()), ConfigFileBytes(EveryFieldChanged())}) {
         ExpectSameInPieces(written, "a written file", CutsFor(written, seed++));
         if (testing::Test::HasFatalFailure()) return;
     }
@@ -975,7 +975,7 @@ TEST(PieceLocator, TagSoupsLoadAsWholeWhereverCut) {
 TEST(PieceLocator, HoldsOnePieceWhateverTheFileSize) {
     PieceLocator locator;
     uint8_t* const room = locator.room();
-    const Bytes written = Savetofile(EveryFieldChanged());
+    const Bytes written = ConfigFileBytes(EveryFieldChanged());
     for (int copy = 0; copy < 3; ++copy)
         locator.add(written.data(), written.size());
     EXPECT_EQ(locator.room(), room);

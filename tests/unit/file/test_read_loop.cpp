@@ -1,7 +1,7 @@
 // The read loop both platforms share, driven by a scripted read call: what arrives, in how many
 // blocks, and whether the memory the first block went to is the memory handed back.
+#include "file/FileLayout.h"
 #include "file/ReadUpToCap.h"
-#include "file/Tegi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "file/Savetofile.h"
+#include "file/Writer.h"
 
 #include "LcfgBuilder.h"
 
@@ -117,8 +117,8 @@ Bytes ValueAt(const Bytes& file, const std::string& name, const std::string& tag
     return {};
 }
 
-TEST(Savetofile, DefaultsFileHasEverySectionAndEntryInPlace) {
-    const Bytes file = Savetofile(Defaults());
+TEST(ConfigFileBytes, DefaultsFileHasEverySectionAndEntryInPlace) {
+    const Bytes file = ConfigFileBytes(Defaults());
     ASSERT_EQ(file.size(), 5134u);
     size_t end = 0;
     for (const ExpectedSection& s : SectionOffsets) {
@@ -139,16 +139,16 @@ TEST(Savetofile, DefaultsFileHasEverySectionAndEntryInPlace) {
 }
 
 // The size the program computes from its layout table is today's file, and every file written has it.
-TEST(Savetofile, TheLayoutSumsToTheFileSize) {
+TEST(ConfigFileBytes, TheLayoutSumsToTheFileSize) {
     EXPECT_EQ(ConfigFileSize, 5134u);
     DeviceConfig_t zero;
     std::memset(&zero, 0, sizeof zero);
-    EXPECT_EQ(Savetofile(zero).size(), ConfigFileSize);
-    EXPECT_EQ(Savetofile(Defaults()).size(), ConfigFileSize);
+    EXPECT_EQ(ConfigFileBytes(zero).size(), ConfigFileSize);
+    EXPECT_EQ(ConfigFileBytes(Defaults()).size(), ConfigFileSize);
 }
 
-TEST(Savetofile, DefaultsFileCarriesTheRecordsBytes) {
-    const Bytes file = Savetofile(Defaults());
+TEST(ConfigFileBytes, DefaultsFileCarriesTheRecordsBytes) {
+    const Bytes file = ConfigFileBytes(Defaults());
     EXPECT_EQ(ValueAt(file, "BTCH", "rom5"), (Bytes{0x1E, 0, 0, 0, 0, 0, 0, 0x28}));
     EXPECT_EQ(ValueAt(file, "BTCH", "nma2"), (Bytes{0xD3, 0xEB, 0xE8, 0xF6, 0xE0, 0x20}));
     EXPECT_EQ(ValueAt(file, "BTCH", "cha4"), Bytes{7});
@@ -168,10 +168,10 @@ TEST(Savetofile, DefaultsFileCarriesTheRecordsBytes) {
     EXPECT_EQ(mqlw, B("login_wf") + Bytes(6, 0));
 }
 
-TEST(Savetofile, DisplayAndPumpSectionsAsDocumented) {
+TEST(ConfigFileBytes, DisplayAndPumpSectionsAsDocumented) {
     DeviceConfig_t cfg = Defaults();
     cfg.BPER.pron = 1;
-    const Bytes file = Savetofile(cfg);
+    const Bytes file = ConfigFileBytes(cfg);
     const Bytes bdis = {0x5B, 0x42, 0x44, 0x49, 0x53, 0x5D, 0x0D, 0x5B, 0x64, 0x69, 0x63, 0x6F,
                         0x5D, 0x02, 0x5B, 0x2F, 0x64, 0x69, 0x63, 0x6F, 0x5D, 0x0D, 0x5B, 0x64,
                         0x69, 0x63, 0x75, 0x5D, 0x00, 0x5B, 0x2F, 0x64, 0x69, 0x63, 0x75, 0x5D,
@@ -185,23 +185,23 @@ TEST(Savetofile, DisplayAndPumpSectionsAsDocumented) {
     EXPECT_EQ(Bytes(file.begin() + 4539, file.begin() + 4602), bper);
 }
 
-TEST(Savetofile, AllZeroRecordKeepsTheLayout) {
+TEST(ConfigFileBytes, AllZeroRecordKeepsTheLayout) {
     DeviceConfig_t cfg;
     std::memset(&cfg, 0, sizeof cfg);
-    const Bytes file = Savetofile(cfg);
+    const Bytes file = ConfigFileBytes(cfg);
     ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 29), B("[BTCH]\r[rom1]") + Bytes(8, 0) + B("[/rom1]\r"));
     EXPECT_EQ(Bytes(file.end() - 25, file.end()), (B("[mqpt]") + Bytes{0, 0} + B("[/mqpt]\r[/BMQT]\r\r")));
 }
 
-TEST(Savetofile, SignedAndNarrowedFields) {
+TEST(ConfigFileBytes, SignedAndNarrowedFields) {
     DeviceConfig_t cfg = Defaults();
     cfg.BHEA.heof = -150;
     cfg.BPSK.psot = -9;
     cfg.BPID.pdso = 8;
     cfg.BOTx[2].omeo = 0x12345605; // only the low byte goes to the file
     cfg.BDOx[1].dost = 0xABCD0002; // only the low two bytes
-    const Bytes file = Savetofile(cfg);
+    const Bytes file = ConfigFileBytes(cfg);
     ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(ValueAt(file, "BHEA", "heof"), (Bytes{0x6A, 0xFF}));
     EXPECT_EQ(ValueAt(file, "BPSK", "psot"), Bytes{0xF7});
@@ -210,17 +210,17 @@ TEST(Savetofile, SignedAndNarrowedFields) {
     EXPECT_EQ(ValueAt(file, "BDO2", "dost"), (Bytes{0x02, 0x00}));
 }
 
-TEST(Savetofile, ValuesThatLookLikeTagsAreWrittenUnchanged) {
+TEST(ConfigFileBytes, ValuesThatLookLikeTagsAreWrittenUnchanged) {
     DeviceConfig_t cfg = Defaults();
     std::memcpy(cfg.BMQT.mqsr, "[/BMQT]\r[BTCH]\r", 15);
     std::memcpy(cfg.BTCH.nma1, "[dico]", 6);
-    const Bytes file = Savetofile(cfg);
+    const Bytes file = ConfigFileBytes(cfg);
     ASSERT_EQ(file.size(), ConfigFileSize);
     EXPECT_EQ(ValueAt(file, "BTCH", "nma1"), B("[dico]"));
     EXPECT_EQ(ValueAt(file, "BMQT", "mqsr"), B("[/BMQT]\r[BTCH]\r") + Bytes(15, 0));
 }
 
-TEST(Savetofile, EntryWriterFramesAnyWidth) {
+TEST(ConfigFileBytes, EntryWriterFramesAnyWidth) {
     Bytes out;
     const uint8_t value[3] = {0x0D, '[', 0};
     WriteEntry(out, "abcd", value, 3);

@@ -1,4 +1,4 @@
-#include "model/Def_global.h"
+#include "model/Record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The record field by field: memory order, width, signedness and the default of every field.
-#include "file/Tegi.h"
-#include "model/Def_global.h"
+#include "file/FileLayout.h"
+#include "model/Record.h"
 
 #include <gtest/gtest.h>
 
