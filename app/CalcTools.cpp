@@ -9,7 +9,7 @@
 #include "app/Platform.h"
 #include "convert/NumberParse.h"
 #include "convert/PressureCalc.h"
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 
 namespace {
 

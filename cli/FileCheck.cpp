@@ -4,11 +4,11 @@
 
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
 #include "file/FileLayout.h"
 #include "file/Loader.h"
 #include "model/Limits.h"
 #include "model/Record.h"
+#include "model/SensorId.h"
 
 #include <functional>
 #include <set>

@@ -4,10 +4,10 @@
 
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
 #include "file/FileAccess.h"
 #include "file/FileLayout.h"
 #include "file/Loader.h"
+#include "model/SensorId.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,11 +2,11 @@
 
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
 #include "device/Messages.h"
 #include "file/FileAccess.h"
 #include "file/FileLayout.h"
 #include "file/LoadBack.h"
+#include "model/SensorId.h"
 
 #include <cstring>
 #include <string>

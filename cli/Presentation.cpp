@@ -3,10 +3,10 @@
 #include "cli/RecordJson.h"
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
 #include "convert/WindowTable.h"
 #include "file/FileAccess.h"
 #include "model/Limits.h"
+#include "model/SensorId.h"
 
 #include <algorithm>
 #include <span>

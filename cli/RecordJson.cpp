@@ -2,7 +2,7 @@
 
 #include "convert/Cp1251.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 
 bool IsSecretField(const EntryInstance& entry) {
     const std::string_view tag = TagText(entry.tag);

@@ -10,10 +10,10 @@
 #include "convert/Cp1251.h"
 #include "convert/EndConditions.h"
 #include "convert/NumberParse.h"
-#include "convert/SensorId.h"
 #include "convert/WindowTable.h"
 #include "file/FileLayout.h"
 #include "model/Limits.h"
+#include "model/SensorId.h"
 
 namespace L = Limits;
 

@@ -5,10 +5,10 @@
 #include "convert/Cp1251.h"
 #include "convert/EndConditions.h"
 #include "convert/NumberText.h"
-#include "convert/SensorId.h"
 #include "convert/WindowTable.h"
 #include "file/FileLayout.h"
 #include "model/Limits.h"
+#include "model/SensorId.h"
 
 namespace {
 

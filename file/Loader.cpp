@@ -1,7 +1,7 @@
 #include "file/Loader.h"
 
-#include "convert/SensorId.h"
 #include "model/Limits.h"
+#include "model/SensorId.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // libFuzzer target for the loader: any bytes must give a record that keeps every loading rule.
-#include "convert/SensorId.h"
 #include "file/FileLayout.h"
 #include "file/LoadBack.h"
 #include "file/Loader.h"
 #include "file/Writer.h"
 #include "model/Limits.h"
+#include "model/SensorId.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,6 @@
 #include "convert/FormWriter.h"
 #include "convert/NumberParse.h"
 #include "convert/PressureCalc.h"
-#include "convert/SensorId.h"
 #include "convert/WindowTable.h"
 #include "device/Messages.h"
 #include "file/FileAccess.h"
@@ -19,6 +18,7 @@
 #include "file/Loader.h"
 #include "file/Writer.h"
 #include "model/Record.h"
+#include "model/SensorId.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -4,7 +4,7 @@
 
 #include "app/CalcTools.h"
 #include "convert/PressureCalc.h"
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/EditToData.h"
 #include "app/FormCommands.h"
 #include "app/FromDataToEdit.h"
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 #include "support/WindowFixture.h"
 
 namespace {

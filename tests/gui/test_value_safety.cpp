@@ -14,10 +14,10 @@
 #include "app/FormCommands.h"
 #include "app/FromDataToEdit.h"
 #include "app/SaveCheck.h"
-#include "convert/SensorId.h"
 #include "file/LoadBack.h"
 #include "file/Loader.h"
 #include "file/Writer.h"
+#include "model/SensorId.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // import, check, diff and decode run in-process on small fixtures.
-#include "convert/SensorId.h"
 #include "device/Messages.h"
 #include "file/FileLayout.h"
 #include "file/Loader.h"
 #include "file/Writer.h"
+#include "model/SensorId.h"
 #include "tests/unit/cli/CliTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "convert/SensorId.h"
+#include "model/SensorId.h"
 
 #include <gtest/gtest.h>
 
