@@ -44,11 +44,11 @@ detach look
 
 # A user without access to the controller's node: the system's reason, and nothing is written.
 # That user runs copies in memory, which it may read wherever the checkout lies and whoever may
-# enter it; the program finds its commands library beside itself.
+# enter it.
 NOBODY="setpriv --reuid=65534 --regid=65534 --clear-groups"
 UNPRIVILEGED=$SCRATCH/unprivileged
 mkdir -p "$UNPRIVILEGED"
-cp "$RIG_LIRVCTL" "$(dirname "$RIG_LIRVCTL")/liblirvctl-commands.so" "$CFG" "$UNPRIVILEGED/"
+cp "$RIG_LIRVCTL" "$CFG" "$UNPRIVILEGED/"
 if [ -n "${RIG_PRESENCE:-}" ]; then cp "$RIG_PRESENCE" "$UNPRIVILEGED/rig_presence"; fi
 chmod 0755 "$SCRATCH" "$UNPRIVILEGED"
 chmod a+rX "$UNPRIVILEGED"/*
