@@ -46,17 +46,18 @@ int RunDiff(const CommandArguments& arguments, CommandIo& io) {
         const ShownLine& line = left[i];
         if (SameFields(line, *a, *b)) continue;
         if (line.tab != tab) {
-            text += line.tabCaption + "\n";
+            text.append(line.tabCaption).append("\n");
             tab = line.tab;
             group.clear();
         }
         if (line.group != group) {
-            if (!line.group.empty()) text += "  " + line.group + "\n";
+            if (!line.group.empty()) text.append("  ").append(line.group).append("\n");
             group = line.group;
         }
         text += "    ";
-        if (!line.label.empty()) text += line.label + " ";
-        text += "[" + line.control + "]: " + line.value + " -> " + right[i].value + "\n";
+        if (!line.label.empty()) text.append(line.label).append(" ");
+        text.append("[").append(line.control).append("]: ").append(line.value).append(" -> ");
+        text.append(right[i].value).append("\n");
     }
     io.out << text;
     return text.empty() ? ExitOk : ExitDiffer;

@@ -144,7 +144,7 @@ std::vector<ShownLine> PresentRecord(const DeviceConfig_t& cfg, std::string_view
     std::vector<ShownLine> lines;
     for (const Block& block : Blocks) {
         const std::vector<const WindowControl*> rows = RowsOf(block);
-        const std::string tabCaption(WindowTabs()[static_cast<size_t>(block.tab)].caption);
+        const std::string_view tabCaption = WindowTabs()[static_cast<size_t>(block.tab)].caption;
         for (const SectionInstance& section : FileLayout().sections) {
             if (section.def->name != block.section) continue;
             std::string group(block.group);
@@ -194,21 +194,22 @@ std::vector<ShownLine> PresentRecord(const DeviceConfig_t& cfg, std::string_view
 
 std::string FormatShownLines(const std::vector<ShownLine>& lines) {
     std::string out;
+    out.reserve(lines.size() * 64);
     int tab = -1;
     std::string group;
     for (const ShownLine& line : lines) {
         if (line.tab != tab) {
-            out += line.tabCaption + "\n";
+            out.append(line.tabCaption).append("\n");
             tab = line.tab;
             group.clear();
         }
         if (line.group != group) {
-            if (!line.group.empty()) out += "  " + line.group + "\n";
+            if (!line.group.empty()) out.append("  ").append(line.group).append("\n");
             group = line.group;
         }
         out += "    ";
-        if (!line.label.empty()) out += line.label + " ";
-        out += "[" + line.control + "]: " + line.value + "\n";
+        if (!line.label.empty()) out.append(line.label).append(" ");
+        out.append("[").append(line.control).append("]: ").append(line.value).append("\n");
     }
     return out;
 }

@@ -9,12 +9,12 @@
 
 // One control of the window with the field or fields it shows.
 struct ShownLine {
-    int tab;                // 0..8
-    std::string tabCaption; // "Каналы температуры"
-    std::string group;      // heading of the control's group, or the stage / output / input
-    std::string label;      // the window's label (a place name for its channel list); may be empty
-    std::string control;    // "Edit14"
-    std::string value;      // as the window shows it; a list code without an item shows as "(code)"
+    int tab;                     // 0..8
+    std::string_view tabCaption; // "Каналы температуры", from the window's table
+    std::string group;           // heading of the control's group, or the stage / output / input
+    std::string label;           // the window's label (a place name for its channel list); may be empty
+    std::string control;         // "Edit14"
+    std::string value;           // as the window shows it; a list code without an item shows as "(code)"
     std::vector<const EntryInstance*> fields; // doty and dooc share one list
 };
 
