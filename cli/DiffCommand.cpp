@@ -16,6 +16,14 @@ bool SameFields(const ShownLine& line, const DeviceConfig_t& a, const DeviceConf
     return true;
 }
 
+// Every line shows fields of the layout only, so two records equal in every field differ in no line:
+// the common case of comparing a file with its copy needs neither record presented.
+bool SameRecords(const DeviceConfig_t& a, const DeviceConfig_t& b) {
+    for (const EntryInstance& e : FileLayout().entries)
+        if (std::memcmp(FieldAddress(a, e), FieldAddress(b, e), e.entry->size) != 0) return false;
+    return true;
+}
+
 } // namespace
 
 int RunDiff(const CommandArguments& arguments, CommandIo& io) {
@@ -33,6 +41,8 @@ int RunDiff(const CommandArguments& arguments, CommandIo& io) {
     if (!a) return ExitError;
     const auto b = LoadConfigFile(command.positionals().at(1), Name, io);
     if (!b) return ExitError;
+
+    if (SameRecords(*a, *b)) return ExitOk;
 
     const std::string separator = LocaleDecimalSeparator();
     const bool withSecrets = command.isSet(secrets);
