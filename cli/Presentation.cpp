@@ -142,6 +142,7 @@ std::string ShownValue(const WindowControl& row, const SectionInstance& section,
 
 std::vector<ShownLine> PresentRecord(const DeviceConfig_t& cfg, std::string_view sep, bool withSecrets) {
     std::vector<ShownLine> lines;
+    lines.reserve(FileLayout().entries.size()); // a field is in one line at most
     for (const Block& block : Blocks) {
         const std::vector<const WindowControl*> rows = RowsOf(block);
         const std::string_view tabCaption = WindowTabs()[static_cast<size_t>(block.tab)].caption;
