@@ -5,56 +5,16 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 
-#include <limits>
-
 #include "app/FormWidgets.h"
+#include "convert/CaptionBeside.h"
 #include "convert/WindowTable.h"
 
 namespace {
-
-QString Caption(const QLabel* label) {
-    QString text = label->text().simplified();
-    while (text.endsWith(QLatin1Char(':')))
-        text.chop(1);
-    return text.trimmed();
-}
-
-bool IsControl(const QWidget* widget) {
-    if (qobject_cast<const QComboBox*>(widget)) return true;
-    // A list's own edit is named through its list.
-    return qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QComboBox*>(widget->parentWidget());
-}
-
-// The nearest label on the control's row, to its left, with nothing between them.
-QLabel* LabelLeftOf(const QWidget* control, const QList<QLabel*>& labels, const QList<QWidget*>& controls) {
-    const QRect at = control->geometry();
-    QLabel* best = nullptr;
-    int bestGap = std::numeric_limits<int>::max();
-    for (QLabel* label : labels) {
-        const QRect l = label->geometry();
-        const int middle = l.center().y();
-        if (middle < at.top() || middle > at.bottom() || l.left() >= at.left()) continue;
-        const int gap = at.left() - l.left();
-        if (gap < bestGap) {
-            best = label;
-            bestGap = gap;
-        }
-    }
-    if (best == nullptr) return nullptr;
-    for (const QWidget* other : controls) {
-        const QRect o = other->geometry();
-        if (other != control && o.center().y() >= at.top() && o.center().y() <= at.bottom() &&
-            o.left() > best->geometry().left() && o.left() < at.left())
-            return nullptr;
-    }
-    return best;
-}
 
 class PageTabAccessible : public QAccessibleWidget {
 public:
@@ -127,53 +87,47 @@ QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) 
 
 } // namespace
 
-void NameControlsByCaptions(QWidget& form) {
-    // Controls whose caption is a column heading, is shared, or repeats in another group of the tab.
+namespace {
+
+bool TakesCaption(const WindowControl& row) {
+    return row.kind == ControlKind::Edit || row.kind == ControlKind::List || row.kind == ControlKind::TypedList;
+}
+
+} // namespace
+
+void LinkCaptions(QWidget& form) {
+    for (const WindowControl& row : WindowControls()) {
+        const WindowControl* caption = TakesCaption(row) ? CaptionBeside(row) : nullptr;
+        if (caption == nullptr) continue;
+        auto* label = qobject_cast<QLabel*>(RowWidget(form, *caption));
+        if (QWidget* control = RowWidget(form, row); label && control) label->setBuddy(control);
+    }
+}
+
+void NameControls(QWidget& form) {
     for (const WindowControl& row : WindowControls()) {
         if (row.accessibleName.empty()) continue;
-        if (QWidget* control = WidgetOf(form, row.name))
-            control->setAccessibleName(QString::fromUtf8(row.accessibleName.data(),
-                                                         static_cast<qsizetype>(row.accessibleName.size())));
-    }
-
-    // Every control gets the label on its left as its buddy: the name of an edit named by no table
-    // then follows a caption the window rewrites, and a list is "labelled by" it (on Linux a list's
-    // accessible name is the item it shows).
-    QList<QWidget*> labelled;
-    const QList<QWidget*> all = form.findChildren<QWidget*>();
-    for (QWidget* parent : all + QList<QWidget*>{&form}) {
-        QList<QLabel*> labels;
-        QList<QWidget*> controls;
-        for (QObject* child : parent->children()) {
-            auto* widget = qobject_cast<QWidget*>(child);
-            if (widget == nullptr) continue;
-            if (auto* label = qobject_cast<QLabel*>(widget); label && !Caption(label).isEmpty())
-                labels << label;
-            else if (IsControl(widget))
-                controls << widget;
-        }
-        for (QWidget* control : controls) {
-            if (QLabel* left = LabelLeftOf(control, labels, controls)) {
-                left->setBuddy(control);
-                labelled << control;
-            }
-        }
-    }
-    // A list whose caption is a heading or sits elsewhere: a label never shown carries its name.
-    for (QComboBox* list : form.findChildren<QComboBox*>()) {
-        if (list->accessibleName().isEmpty() || labelled.contains(list)) continue;
-        auto* caption = new QLabel(list->accessibleName(), list->parentWidget());
-        caption->setObjectName(list->objectName() + QStringLiteral("Caption"));
-        caption->hide();
-        caption->setBuddy(list);
+        QWidget* control = RowWidget(form, row);
+        if (control == nullptr) continue;
+        const QString name = QString::fromUtf8(row.accessibleName.data(),
+                                               static_cast<qsizetype>(row.accessibleName.size()));
+        control->setAccessibleName(name);
+        auto* list = qobject_cast<QComboBox*>(control);
+        if (list == nullptr || (TakesCaption(row) && CaptionBeside(row))) continue;
+        auto* hidden = new QLabel(name, list->parentWidget());
+        hidden->setObjectName(list->objectName() + QStringLiteral("Caption"));
+        hidden->hide();
+        hidden->setBuddy(list);
     }
 }
 
 void ShowTypedCaption(QLabel* label, const QString& text) {
     label->setTextFormat(Qt::PlainText);
     QString shown = text;
-    // A buddy's label reads "&&" as one "&" and no shortcut.
-    if (label->buddy() != nullptr) shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    // A buddy's label reads "&&" as one "&" and no shortcut; so does a caption that gets its buddy
+    // once the window has finished its start.
+    const WindowControl* row = FindControl(label->objectName().toStdString());
+    if (label->buddy() != nullptr || (row && NamesAControl(*row))) shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     label->setText(shown);
 }
 

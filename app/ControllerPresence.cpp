@@ -49,8 +49,13 @@ Presence FindController(HidBackend& backend) {
 
 ControllerPresence::ControllerPresence(QObject* parent, std::unique_ptr<HidBackend> backend)
     : QObject(parent), backend_(backend ? std::move(backend) : MakeSystemHidBackend()) {
-    watch_ = WatchHidDevices(this, [this] { Refresh(); });
     current_ = FindController(*backend_);
+}
+
+void ControllerPresence::StartWatching() {
+    if (watch_) return;
+    watch_ = WatchHidDevices(this, [this] { Refresh(); });
+    Refresh();
 }
 
 ControllerPresence::~ControllerPresence() = default;

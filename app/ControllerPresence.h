@@ -42,6 +42,10 @@ public:
     const Presence& current() const { return current_; }
     bool watching() const { return watch_ != nullptr; }
 
+    // Starts following the system's notifications, and looks again for what came meanwhile. Until
+    // then the presence is the one read at construction; a second call changes nothing.
+    void StartWatching();
+
     // Looks again; emits changed when the answer differs.
     void Refresh();
 

@@ -1,6 +1,8 @@
-// HID devices coming and going on Linux: udev's monitor, read when its socket has something.
+// HID devices coming and going on Linux: udev's monitor, read when its socket has something. libudev
+// is loaded when the watch begins, once the window is on screen, so the start does not bind it.
 #include "app/ControllerPresence.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -9,29 +11,73 @@
 
 namespace {
 
+// The part of libudev the watch uses, looked up in the system's library; none where it is missing.
+struct Udev {
+    decltype(&udev_new) newContext = nullptr;
+    decltype(&udev_unref) unref = nullptr;
+    decltype(&udev_monitor_new_from_netlink) newMonitor = nullptr;
+    decltype(&udev_monitor_filter_add_match_subsystem_devtype) matchSubsystem = nullptr;
+    decltype(&udev_monitor_enable_receiving) enableReceiving = nullptr;
+    decltype(&udev_monitor_get_fd) monitorFd = nullptr;
+    decltype(&udev_monitor_receive_device) receiveDevice = nullptr;
+    decltype(&udev_monitor_unref) unrefMonitor = nullptr;
+    decltype(&udev_device_unref) unrefDevice = nullptr;
+    bool loaded = false;
+};
+
+// dlsym gives a data pointer; the cast goes through void(*)(), which stands for any function type.
+template <class Fn> bool Find(void* library, Fn& entry, const char* name) {
+    entry = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(dlsym(library, name)));
+    return entry != nullptr;
+}
+
+const Udev& SystemUdev() {
+    static const Udev udev = [] {
+        Udev u;
+        // Bound now and kept local, as the HID library is.
+        void* library = dlopen("libudev.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return u;
+        u.loaded = Find(library, u.newContext, "udev_new") && Find(library, u.unref, "udev_unref") &&
+                   Find(library, u.newMonitor, "udev_monitor_new_from_netlink") &&
+                   Find(library, u.matchSubsystem, "udev_monitor_filter_add_match_subsystem_devtype") &&
+                   Find(library, u.enableReceiving, "udev_monitor_enable_receiving") &&
+                   Find(library, u.monitorFd, "udev_monitor_get_fd") &&
+                   Find(library, u.receiveDevice, "udev_monitor_receive_device") &&
+                   Find(library, u.unrefMonitor, "udev_monitor_unref") &&
+                   Find(library, u.unrefDevice, "udev_device_unref");
+        if (!u.loaded) {
+            dlclose(library);
+            return Udev{};
+        }
+        return u;
+    }();
+    return udev;
+}
+
 class UdevWatch final : public DeviceWatch {
 public:
-    UdevWatch(udev* context, udev_monitor* monitor, QObject* owner, std::function<void()> changed)
-        : context_(context), monitor_(monitor),
-          notifier_(udev_monitor_get_fd(monitor), QSocketNotifier::Read, owner) {
+    UdevWatch(const Udev& library, udev* context, udev_monitor* monitor, QObject* owner, std::function<void()> changed)
+        : udev_(library), context_(context), monitor_(monitor),
+          notifier_(library.monitorFd(monitor), QSocketNotifier::Read, owner) {
         QObject::connect(&notifier_, &QSocketNotifier::activated, owner, [this, changed] {
             // Everything queued at once: one look for a burst of events.
-            while (udev_device* device = udev_monitor_receive_device(monitor_))
-                udev_device_unref(device);
+            while (udev_device* device = udev_.receiveDevice(monitor_))
+                udev_.unrefDevice(device);
             changed();
         });
     }
 
     ~UdevWatch() override {
         notifier_.setEnabled(false);
-        udev_monitor_unref(monitor_);
-        udev_unref(context_);
+        udev_.unrefMonitor(monitor_);
+        udev_.unref(context_);
     }
 
     UdevWatch(const UdevWatch&) = delete;
     UdevWatch& operator=(const UdevWatch&) = delete;
 
 private:
+    const Udev& udev_;
     udev* context_;
     udev_monitor* monitor_;
     QSocketNotifier notifier_;
@@ -40,18 +86,19 @@ private:
 } // namespace
 
 std::unique_ptr<DeviceWatch> WatchHidDevices(QObject* owner, std::function<void()> changed) {
-    udev* context = udev_new();
+    const Udev& library = SystemUdev();
+    if (!library.loaded) return nullptr;
+    udev* context = library.newContext();
     if (context == nullptr) return nullptr;
     // udev's own events come once its rules have run, so the node's access is already set; without a
     // udev daemon (a container, a bare system) only the kernel's events come.
     const char* source = ::access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
-    udev_monitor* monitor = udev_monitor_new_from_netlink(context, source);
-    if (monitor == nullptr ||
-        udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
-        udev_monitor_enable_receiving(monitor) < 0) {
-        if (monitor) udev_monitor_unref(monitor);
-        udev_unref(context);
+    udev_monitor* monitor = library.newMonitor(context, source);
+    if (monitor == nullptr || library.matchSubsystem(monitor, "hidraw", nullptr) < 0 ||
+        library.enableReceiving(monitor) < 0) {
+        if (monitor) library.unrefMonitor(monitor);
+        library.unref(context);
         return nullptr;
     }
-    return std::make_unique<UdevWatch>(context, monitor, owner, std::move(changed));
+    return std::make_unique<UdevWatch>(library, context, monitor, owner, std::move(changed));
 }

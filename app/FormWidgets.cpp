@@ -1,6 +1,7 @@
 #include "app/FormWidgets.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include <QCheckBox>
@@ -35,21 +36,42 @@ QString PlainToolTip(const QString& hint) {
     return Qt::mightBeRichText(hint) ? Qt::convertFromPlainText(hint, Qt::WhiteSpacePre) : hint;
 }
 
-constexpr const char* RowWidgetsName = "lirvRowWidgets";
+class RowWidgets;
 
-// The widget of every row of the window table under one form, found once and kept under the form:
-// the window makes its controls once, and every Save, Send and handler moves their values.
+// Each form's kept widgets, found without a search among the form's children.
+std::unordered_map<const QWidget*, RowWidgets*>& KeptByForm() {
+    static std::unordered_map<const QWidget*, RowWidgets*> kept;
+    return kept;
+}
+
+// The widget of every row of the window table under one form, kept under the form: the window makes
+// its controls once, and every Save, Send and handler moves their values.
 class RowWidgets : public QObject {
 public:
-    explicit RowWidgets(QWidget& form) : QObject(&form) {
-        setObjectName(QString::fromLatin1(RowWidgetsName));
+    RowWidgets(QWidget& form, const std::vector<QWidget*>& widgetOfRow) : QObject(&form), form_(&form) {
+        widgets_.assign(widgetOfRow.begin(), widgetOfRow.end());
+        widgets_.resize(WindowControls().size());
+        KeptByForm()[form_] = this;
+    }
+
+    // A form made otherwise: its controls found once by their names.
+    explicit RowWidgets(QWidget& form) : QObject(&form), form_(&form) {
         QHash<QString, QWidget*> byName;
         for (QWidget* widget : form.findChildren<QWidget*>())
             if (!widget->objectName().isEmpty() && !byName.contains(widget->objectName()))
                 byName.insert(widget->objectName(), widget);
         for (const WindowControl& row : WindowControls())
             widgets_.emplace_back(row.name.empty() ? nullptr : byName.value(FromUtf8(row.name)));
+        KeptByForm()[form_] = this;
     }
+
+    ~RowWidgets() override {
+        const auto it = KeptByForm().find(form_);
+        if (it != KeptByForm().end() && it->second == this) KeptByForm().erase(it);
+    }
+
+    RowWidgets(const RowWidgets&) = delete;
+    RowWidgets& operator=(const RowWidgets&) = delete;
 
     QWidget* Of(const WindowControl& row) const {
         const auto index = static_cast<size_t>(&row - WindowControls().data());
@@ -57,13 +79,17 @@ public:
     }
 
 private:
+    const QWidget* form_;
     std::vector<QPointer<QWidget>> widgets_;
 };
 
+RowWidgets* KeptRowWidgets(const QWidget& form) {
+    const auto it = KeptByForm().find(&form);
+    return it == KeptByForm().end() ? nullptr : it->second;
+}
+
 const RowWidgets& RowWidgetsOf(const QWidget& form) {
-    if (auto* kept =
-            form.findChild<QObject*>(QString::fromLatin1(RowWidgetsName), Qt::FindDirectChildrenOnly))
-        return *static_cast<const RowWidgets*>(kept);
+    if (const RowWidgets* kept = KeptRowWidgets(form)) return *kept;
     // a cache of what the form holds, so it is made even where the form is only read
     return *new RowWidgets(const_cast<QWidget&>(form));
 }
@@ -96,9 +122,9 @@ void ShowValue(QWidget* widget, const ControlValue& value) {
 
 void SetEditText(QLineEdit* edit, const QString& text) {
     const QSignalBlocker blocker(edit);
-    bool limited = false;
-    const int limit = edit->property(TypingLimitProperty).toInt(&limited);
-    if (limited && limit > 0) edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    const WindowControl* row = FindControl(edit->objectName().toStdString());
+    if (row && row->kind == ControlKind::Edit && row->maxLength > 0)
+        edit->setMaxLength(std::max(row->maxLength, static_cast<int>(text.size())));
     edit->setText(text);
 }
 
@@ -111,7 +137,7 @@ FormValues FormValuesOf(const QWidget& form) {
     FormValues values;
     values.Reserve(WindowControls().size());
     for (const WindowControl& row : WindowControls()) {
-        QWidget* widget = widgets.Of(row);
+        QWidget* widget = row.name.empty() ? nullptr : widgets.Of(row);
         if (widget == nullptr) continue;
         ControlValue& value = values[row.name];
         switch (row.kind) {
@@ -150,6 +176,15 @@ void ShowInForm(QWidget& form, const FormValues& changes) {
         // a control of the side panel, outside the pages, is looked up as it comes
         if (QWidget* widget = row ? widgets.Of(*row) : WidgetOf(form, name)) ShowValue(widget, value);
     }
+}
+
+void KeepRowWidgets(QWidget& form, const std::vector<QWidget*>& widgetOfRow) {
+    delete KeptRowWidgets(form);
+    new RowWidgets(form, widgetOfRow);
+}
+
+QWidget* RowWidget(const QWidget& form, const WindowControl& row) {
+    return RowWidgetsOf(form).Of(row);
 }
 
 QWidget* WidgetOf(const QWidget& form, std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -12,12 +13,10 @@
 
 class QLineEdit;
 class QWidget;
-
-// The property an edit keeps its typing limit in, which SetEditText widens for a longer stored text.
-inline constexpr const char* TypingLimitProperty = "lirvTypingLimit";
+struct WindowControl;
 
 // Sets an edit's text from code without running a handler. The text is shown whole even when it is
-// longer than the user may type; the user can then only shorten it back to the limit.
+// longer than the window table lets the user type; the user can then only shorten it back to the limit.
 void SetEditText(QLineEdit* edit, const QString& text);
 
 // The regional decimal separator as UTF-8, read at the moment of use so that a change of the
@@ -29,6 +28,13 @@ FormValues FormValuesOf(const QWidget& form);
 
 // Puts `changes` into the controls under `form` by name; no handler runs meanwhile.
 void ShowInForm(QWidget& form, const FormValues& changes);
+
+// Keeps the widget the form made for each row of the window table, by row (nullptr: none), so that
+// the rows' widgets are never searched for by name.
+void KeepRowWidgets(QWidget& form, const std::vector<QWidget*>& widgetOfRow);
+
+// The widget of `row` under `form`, named or not, or nullptr.
+QWidget* RowWidget(const QWidget& form, const WindowControl& row);
 
 // The control named `name` under `form`, or nullptr.
 QWidget* WidgetOf(const QWidget& form, std::string_view name);

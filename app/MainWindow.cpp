@@ -67,7 +67,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength, int x, int
     edit->setObjectName(QString::fromLatin1(name));
     if (maxLength > 0) {
         edit->setMaxLength(maxLength);
-        edit->setProperty(TypingLimitProperty, maxLength);
         // Once a longer text from the record is cut back to the limit, the limit holds again.
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maxLength](const QString& text) {
             if (text.size() <= maxLength) edit->setMaxLength(maxLength);
@@ -226,8 +225,6 @@ MainWindow::MainWindow(QWidget* parent)
     BuildSidePanel();
     BuildTabBar();
     SetTabOrder();
-    // Screen readers read each control by its caption and the tab buttons as the page tabs they are.
-    NameControlsByCaptions(*this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -235,13 +232,32 @@ MainWindow::MainWindow(QWidget* parent)
 
     Document = new OpenDocument(*this);
     Wire();
-    // A .lcfg file dropped onto the window opens as Open would open it.
-    setAcceptDrops(true);
-    new FileDropOpener(*this);
     FormCreate();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::FinishStart() {
+    if (startFinished_) return;
+    startFinished_ = true;
+    // A screen reader reads each control by the caption beside it, or by the name the table gives it.
+    LinkCaptions(*this);
+    NameControls(*this);
+    // A .lcfg file dropped onto the window opens as Open would open it.
+    setAcceptDrops(true);
+    new FileDropOpener(*this);
+    Presence1->StartWatching();
+    Document->FollowEdits();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // What the first picture does not need waits until it is on screen.
+    if (!startFinishing_) {
+        startFinishing_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::FinishStart, Qt::QueuedConnection);
+    }
+}
 
 void MainWindow::ResetStageSelector() {
     ::ResetStageSelector(*this);
@@ -386,8 +402,7 @@ template <class Widget> void MainWindow::Take(Widget*& member, const char* name)
 }
 
 QWidget* MainWindow::ControlOf(const WindowControl& row) const {
-    const auto index = static_cast<size_t>(&row - WindowControls().data());
-    return index < tableControls_.size() ? tableControls_[index] : nullptr;
+    return RowWidget(*this, row);
 }
 
 void MainWindow::BuildPages() {
@@ -395,12 +410,14 @@ void MainWindow::BuildPages() {
     for (const WindowTab& tab : WindowTabs())
         parents[tab.name] = findChild<QWidget*>(Text(tab.name));
     const WindowControl* previous = nullptr;
+    std::vector<QWidget*> made;
+    made.reserve(WindowControls().size());
     for (const WindowControl& row : WindowControls()) {
-        QWidget* made = MakeControl(parents.at(row.place.parent), row, previous);
-        tableControls_.push_back(row.name.empty() ? nullptr : made);
-        if (row.kind == ControlKind::Panel) parents[row.name] = made;
+        made.push_back(MakeControl(parents.at(row.place.parent), row, previous));
+        if (row.kind == ControlKind::Panel) parents[row.name] = made.back();
         previous = &row;
     }
+    KeepRowWidgets(*this, made);
 #define LIRV_TAKE(member) Take(member, #member)
     LIRV_TAKE(Panel1);
     LIRV_TAKE(Panel2);

@@ -60,6 +60,12 @@ public:
     // Refills ComboBox19 with stages 1 to 8 and selects the first, as after the record's defaults.
     void ResetStageSelector();
 
+    // Readies what the first picture of the window does not need: accessible names, file drops, the
+    // controller's watch and the title's mark of changes. Runs by itself once the window is first
+    // painted; a second call does nothing.
+    void FinishStart();
+    bool StartFinished() const { return startFinished_; }
+
     // Event handlers.
     void FormCreate();
     void Button3Click();
@@ -189,6 +195,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Asks before changes not saved would be lost with the window.
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SelectPageByUser(int index);
@@ -203,7 +210,8 @@ private:
     void Handle(const std::function<void()>& handler);
 
     QButtonGroup* tabButtons_ = nullptr;
-    std::vector<QWidget*> tableControls_; // by row of the window table
+    bool startFinishing_ = false; // FinishStart is on its way
+    bool startFinished_ = false;
 };
 
 extern MainWindow* Form1;

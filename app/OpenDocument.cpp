@@ -81,17 +81,27 @@ OpenDocument* DocumentOf(QWidget& form) {
 OpenDocument::OpenDocument(MainWindow& form) : QObject(&form), form_(form) {
     for (const WindowControl& row : WindowControls()) {
         if (row.reading == Reading::None) continue;
-        QWidget* control = form.ControlOf(row);
-        if (control == nullptr) continue;
-        (row.tab == TakeOffPage ? stageControls_ : pageControls_).push_back(control);
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            connect(edit, &QLineEdit::textChanged, this, &OpenDocument::Refresh);
-        } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-            connect(list, &QComboBox::currentIndexChanged, this, &OpenDocument::Refresh);
-            connect(list, &QComboBox::editTextChanged, this, &OpenDocument::Refresh);
-        } else if (auto* check = qobject_cast<QAbstractButton*>(control)) {
-            connect(check, &QAbstractButton::toggled, this, &OpenDocument::Refresh);
-        }
+        if (QWidget* control = form.ControlOf(row))
+            (row.tab == TakeOffPage ? stageControls_ : pageControls_).push_back(control);
+    }
+}
+
+void OpenDocument::FollowEdits() {
+    if (following_) return;
+    following_ = true;
+    for (QWidget* control : pageControls_) Follow(control);
+    for (QWidget* control : stageControls_) Follow(control);
+    Refresh();
+}
+
+void OpenDocument::Follow(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        connect(edit, &QLineEdit::textChanged, this, &OpenDocument::Refresh);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        connect(list, &QComboBox::currentIndexChanged, this, &OpenDocument::Refresh);
+        connect(list, &QComboBox::editTextChanged, this, &OpenDocument::Refresh);
+    } else if (auto* check = qobject_cast<QAbstractButton*>(control)) {
+        connect(check, &QAbstractButton::toggled, this, &OpenDocument::Refresh);
     }
 }
 

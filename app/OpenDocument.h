@@ -46,6 +46,11 @@ public:
     // The modified mark, after the controls or the record may have changed.
     void Refresh();
 
+    // From now on every edit, choice and tick of a control showing a field refreshes the mark; the
+    // window begins it once its first picture is on screen. Whether anything changed is told from
+    // the controls themselves, so a question before it loses nothing.
+    void FollowEdits();
+
     // Whether the user already chose to let go of what the window holds now (at the end of a
     // session, so that closing with it does not ask again); a further change is asked about.
     bool LetGo() const;
@@ -71,6 +76,7 @@ private:
     };
 
     static Values ValuesOf(const std::vector<QWidget*>& controls);
+    void Follow(QWidget* control);
     State Now() const;
     bool Differs(const State& now) const;
     void ShowTitle(bool changed);
@@ -78,6 +84,7 @@ private:
     MainWindow& form_;
     std::vector<QWidget*> pageControls_;  // controls showing a field, take-off page aside
     std::vector<QWidget*> stageControls_; // controls of the take-off page showing a field
+    bool following_ = false;
     std::optional<FilePath> file_;
     State took_;
     // What the take-off page showed of each stage while the stage still held what was taken.

@@ -49,5 +49,5 @@ awk -v n="$runs" -v bu="$(column 1)" -v bk="$(column 2)" -v fu="$(column 3)" -v 
     printf "bare window       %8.1f ms %8d KiB\n", bu / 1000, bk
     printf "floor             %8.1f ms %8d KiB   (plain Qt, the same widgets)\n", fu / 1000, fk
     printf "window            %8.1f ms %8d KiB\n", wu / 1000, wk
-    printf "window / floor    %8.2f x  %8.2f x   (goal: at most 1.00 x in time)\n", rt, rm
+    printf "window / floor    %8.3f x  %8.3f x   (goal: at most 1.00 x in time)\n", rt, rm
 }'

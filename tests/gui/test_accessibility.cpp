@@ -93,26 +93,44 @@ TEST_F(AccessibilityTest, ACaptionTheWindowRewritesIsReadAsItNowStands) {
     EXPECT_EQ(a->text(QAccessible::Name).simplified(), QStringLiteral("Пар, C >"));
 }
 
-// A place name shows beside its set-point as typed: an "&" is no shortcut marker there, though the
-// caption still names its edit for a screen reader.
+// Shows `name` as the first additional place and the stop set-points' tab, then checks that its caption
+// shows the name as typed: an "&" is no shortcut marker there, though the caption names its edit.
+void ExpectPlaceNameShownAsTyped(MainWindow& window, const QString& name, bool finishStartAfter) {
+    window.Edit10->setText(name);
+    window.PageControl1->setCurrentIndex(1);
+    window.PageControl1Change();
+    if (finishStartAfter) window.FinishStart();
+    const QString caption = name + QStringLiteral(", C >");
+    EXPECT_EQ(window.Label108->buddy(), window.Edit69);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window.Edit69);
+    EXPECT_EQ(a->text(QAccessible::Name), caption);
+    // The same characters in a label that names nothing, where "&" has no meaning: the same pixels.
+    QLabel plain(window.Label108->parentWidget());
+    plain.setGeometry(window.Label108->geometry());
+    plain.setAlignment(window.Label108->alignment());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(caption);
+    EXPECT_EQ(window.Label108->grab().toImage(), plain.grab().toImage()) << name.toStdString();
+}
+
+const QString PlaceNames[] = {QStringLiteral("A&B"), QStringLiteral("&&"), QStringLiteral("<b>x&")};
+
 TEST_F(AccessibilityTest, APlaceNameShowsAsTypedBesideItsSetPoint) {
-    const QString names[] = {QStringLiteral("A&B"), QStringLiteral("&&"), QStringLiteral("<b>x&")};
-    for (const QString& name : names) {
-        window->Edit10->setText(name);
-        window->PageControl1->setCurrentIndex(1);
-        window->PageControl1Change();
-        const QString caption = name + QStringLiteral(", C >");
-        EXPECT_EQ(window->Label108->buddy(), window->Edit69);
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(window->Edit69);
-        EXPECT_EQ(a->text(QAccessible::Name), caption);
-        // The same characters in a label that names nothing, where "&" has no meaning: the same pixels.
-        QLabel plain(window->Label108->parentWidget());
-        plain.setGeometry(window->Label108->geometry());
-        plain.setAlignment(window->Label108->alignment());
-        plain.setTextFormat(Qt::PlainText);
-        plain.setText(caption);
-        EXPECT_EQ(window->Label108->grab().toImage(), plain.grab().toImage()) << name.toStdString();
+    for (const QString& name : PlaceNames)
+        ExpectPlaceNameShownAsTyped(*window, name, false);
+}
+
+// Shown before the caption became its edit's buddy, at the end of the window's start: the same.
+TEST(AccessibilityStartTest, APlaceNameShownBeforeTheStartIsFinishedShowsAsTyped) {
+    ScopedTestPlatform quiet;
+    for (const QString& name : PlaceNames) {
+        DeviceConfig = ProgramStartConfig();
+        MainWindow form;
+        Form1 = &form;
+        ExpectPlaceNameShownAsTyped(form, name, true);
+        Form1 = nullptr;
     }
+    DeviceConfig = ProgramStartConfig();
 }
 
 TEST_F(AccessibilityTest, PasswordEditsSayTheyArePasswordFields) {

@@ -127,9 +127,18 @@ TEST(ControllerPresenceTest, ChangedComesOnlyWhenTheAnswerDiffers) {
 
 // On Linux the system's notifications come from udev's monitor; polling would need no watch.
 TEST(ControllerPresenceTest, TheSystemNotifiesOfDevices) {
-    ControllerPresence presence(nullptr,
-                                std::make_unique<ScriptedBus>(std::make_shared<std::vector<Interface>>()));
+    auto bus = std::make_shared<std::vector<Interface>>();
+    ControllerPresence presence(nullptr, std::make_unique<ScriptedBus>(bus));
+    EXPECT_FALSE(presence.watching());
+    // A controller plugged in before the watch began is seen when it begins.
+    bus->push_back(Controller);
+    QSignalSpy spy(&presence, &ControllerPresence::changed);
+    presence.StartWatching();
     EXPECT_TRUE(presence.watching());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(presence.current().state, Presence::State::Present);
+    presence.StartWatching();
+    EXPECT_EQ(spy.count(), 1);
 }
 
 class PresencePanelTest : public WindowFixture {};

@@ -173,7 +173,7 @@ TEST(UnsavedChangesStartTest, BeforeAnyFileTheTitleIsTheProgramsAndOpenNamesTheF
     DeviceConfig = ProgramStartConfig();
     ScopedTestPlatform quiet;
     MainWindow form;
-    form.show();
+    ASSERT_TRUE(ShowAndFinishStart(form));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
     EXPECT_EQ(form.windowHandle()->title(), QStringLiteral("ЛИРВ конфигуратор 1.08"));
     QTest::keyClicks(form.Edit15, QStringLiteral("1"));
@@ -217,7 +217,7 @@ TEST_F(UnsavedChangesTest, ClosingWithChangesAsksOnceAndEachAnswerDoesWhatItSays
         SCOPED_TRACE(c.answer);
         window = std::make_unique<MainWindow>();
         Form1 = window.get();
-        window->show();
+        ASSERT_TRUE(ShowAndFinishStart(*window));
         ASSERT_TRUE(OpenFile(*window, WindowPath(first)));
         TypeChange();
         QString offered;

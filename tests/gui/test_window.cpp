@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include "app/Application.h"
+#include "app/ControllerPresence.h"
 
 #include "convert/Cp1251.h"
 #include "support/WindowFixture.h"
@@ -177,6 +178,29 @@ std::vector<Shown> StartTable() {
 }
 
 using StartTest = WindowFixture;
+
+// What the first picture does not need comes once the window is on screen: a screen reader's names,
+// file drops, the controller's watch and the title's mark of a change.
+TEST(WindowStartTest, TheFirstPaintReadiesWhatThePictureDidNotNeed) {
+    DeviceConfig = ProgramStartConfig();
+    ScopedTestPlatform quiet;
+    MainWindow form;
+    Form1 = &form;
+    EXPECT_FALSE(form.StartFinished());
+    EXPECT_FALSE(form.acceptDrops());
+    ASSERT_TRUE(ShowAndFinishStart(form));
+    EXPECT_TRUE(form.acceptDrops());
+    EXPECT_EQ(form.Label108->buddy(), form.Edit69);
+    EXPECT_EQ(form.ComboBox23->accessibleName(), QStringLiteral("Закончить отбор"));
+    EXPECT_TRUE(form.Presence1->watching());
+    QTest::keyClicks(form.Edit15, QStringLiteral("1"));
+    EXPECT_TRUE(form.isWindowModified());
+    // Asked again, it does nothing twice: one hidden caption per list that needs one.
+    form.FinishStart();
+    EXPECT_EQ(form.findChildren<QLabel*>(QStringLiteral("ComboBox23Caption")).size(), 1);
+    Form1 = nullptr;
+    DeviceConfig = ProgramStartConfig();
+}
 
 TEST_F(StartTest, CaptionFirstTabStageOneAndEmptyStatusPicture) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ЛИРВ конфигуратор 1.08"));

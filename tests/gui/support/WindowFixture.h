@@ -7,16 +7,25 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include "app/MainWindow.h"
 #include "support/QtPrinters.h"
 #include "support/TestPlatform.h"
+
+// Shows `window` and lets its first paint ready the rest, as a user meets it; false if that never came.
+inline bool ShowAndFinishStart(MainWindow& window) {
+    window.show();
+    return QTest::qWaitFor([&] { return window.StartFinished(); });
+}
 
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DeviceConfig = ProgramStartConfig();
         window = std::make_unique<MainWindow>();
+        // The window as a user meets it, whose first paint has readied the rest.
+        window->FinishStart();
         Form1 = window.get();
     }
 
