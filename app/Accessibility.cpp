@@ -90,7 +90,8 @@ QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) 
 namespace {
 
 bool TakesCaption(const WindowControl& row) {
-    return row.kind == ControlKind::Edit || row.kind == ControlKind::List || row.kind == ControlKind::TypedList;
+    return row.kind == ControlKind::Edit || row.kind == ControlKind::List ||
+           row.kind == ControlKind::TypedList;
 }
 
 } // namespace
@@ -109,8 +110,8 @@ void NameControls(QWidget& form) {
         if (row.accessibleName.empty()) continue;
         QWidget* control = RowWidget(form, row);
         if (control == nullptr) continue;
-        const QString name = QString::fromUtf8(row.accessibleName.data(),
-                                               static_cast<qsizetype>(row.accessibleName.size()));
+        const QString name =
+            QString::fromUtf8(row.accessibleName.data(), static_cast<qsizetype>(row.accessibleName.size()));
         control->setAccessibleName(name);
         auto* list = qobject_cast<QComboBox*>(control);
         if (list == nullptr || (TakesCaption(row) && CaptionBeside(row))) continue;
@@ -127,7 +128,8 @@ void ShowTypedCaption(QLabel* label, const QString& text) {
     // A buddy's label reads "&&" as one "&" and no shortcut; so does a caption that gets its buddy
     // once the window has finished its start.
     const WindowControl* row = FindControl(label->objectName().toStdString());
-    if (label->buddy() != nullptr || (row && NamesAControl(*row))) shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (label->buddy() != nullptr || (row && NamesAControl(*row)))
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     label->setText(shown);
 }
 

@@ -9,6 +9,8 @@
 
 #include <libudev.h>
 
+#include "device/LoadedLibrary.h"
+
 namespace {
 
 // The part of libudev the watch uses, looked up in the system's library; none where it is missing.
@@ -25,26 +27,21 @@ struct Udev {
     bool loaded = false;
 };
 
-// dlsym gives a data pointer; the cast goes through void(*)(), which stands for any function type.
-template <class Fn> bool Find(void* library, Fn& entry, const char* name) {
-    entry = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(dlsym(library, name)));
-    return entry != nullptr;
-}
-
 const Udev& SystemUdev() {
     static const Udev udev = [] {
         Udev u;
         // Bound now and kept local, as the HID library is.
         void* library = dlopen("libudev.so.1", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return u;
-        u.loaded = Find(library, u.newContext, "udev_new") && Find(library, u.unref, "udev_unref") &&
-                   Find(library, u.newMonitor, "udev_monitor_new_from_netlink") &&
-                   Find(library, u.matchSubsystem, "udev_monitor_filter_add_match_subsystem_devtype") &&
-                   Find(library, u.enableReceiving, "udev_monitor_enable_receiving") &&
-                   Find(library, u.monitorFd, "udev_monitor_get_fd") &&
-                   Find(library, u.receiveDevice, "udev_monitor_receive_device") &&
-                   Find(library, u.unrefMonitor, "udev_monitor_unref") &&
-                   Find(library, u.unrefDevice, "udev_device_unref");
+        u.loaded = FindEntry(library, u.newContext, "udev_new") &&
+                   FindEntry(library, u.unref, "udev_unref") &&
+                   FindEntry(library, u.newMonitor, "udev_monitor_new_from_netlink") &&
+                   FindEntry(library, u.matchSubsystem, "udev_monitor_filter_add_match_subsystem_devtype") &&
+                   FindEntry(library, u.enableReceiving, "udev_monitor_enable_receiving") &&
+                   FindEntry(library, u.monitorFd, "udev_monitor_get_fd") &&
+                   FindEntry(library, u.receiveDevice, "udev_monitor_receive_device") &&
+                   FindEntry(library, u.unrefMonitor, "udev_monitor_unref") &&
+                   FindEntry(library, u.unrefDevice, "udev_device_unref");
         if (!u.loaded) {
             dlclose(library);
             return Udev{};
@@ -56,7 +53,8 @@ const Udev& SystemUdev() {
 
 class UdevWatch final : public DeviceWatch {
 public:
-    UdevWatch(const Udev& library, udev* context, udev_monitor* monitor, QObject* owner, std::function<void()> changed)
+    UdevWatch(const Udev& library, udev* context, udev_monitor* monitor, QObject* owner,
+              std::function<void()> changed)
         : udev_(library), context_(context), monitor_(monitor),
           notifier_(library.monitorFd(monitor), QSocketNotifier::Read, owner) {
         QObject::connect(&notifier_, &QSocketNotifier::activated, owner, [this, changed] {

@@ -89,8 +89,10 @@ OpenDocument::OpenDocument(MainWindow& form) : QObject(&form), form_(form) {
 void OpenDocument::FollowEdits() {
     if (following_) return;
     following_ = true;
-    for (QWidget* control : pageControls_) Follow(control);
-    for (QWidget* control : stageControls_) Follow(control);
+    for (QWidget* control : pageControls_)
+        Follow(control);
+    for (QWidget* control : stageControls_)
+        Follow(control);
     Refresh();
 }
 

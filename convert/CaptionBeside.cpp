@@ -12,7 +12,8 @@ constexpr int EditHeight = 24;
 constexpr int ListHeight = 25;
 
 bool IsNamedControl(const WindowControl& row) {
-    return row.kind == ControlKind::Edit || row.kind == ControlKind::List || row.kind == ControlKind::TypedList;
+    return row.kind == ControlKind::Edit || row.kind == ControlKind::List ||
+           row.kind == ControlKind::TypedList;
 }
 
 // A caption of nothing but blanks and colons names nothing.

@@ -4,12 +4,12 @@
 
 #include <utility>
 
+#include "device/LoadedLibrary.h"
+
 namespace {
 
-// dlsym gives a data pointer; the cast goes through void(*)(), which stands for any function type.
 template <class Fn> void Find(HidapiLibrary& library, Fn& entry, const char* name, const std::string& file) {
-    entry = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(dlsym(library.handle, name)));
-    if (entry == nullptr && library.failure.empty())
+    if (!FindEntry(library.handle, entry, name) && library.failure.empty())
         library.failure = "hidapi could not be loaded: " + file + " has no " + name;
 }
 

@@ -14,7 +14,8 @@ const WindowControl& Row(std::string_view name) {
 }
 
 bool TakesCaption(const WindowControl& row) {
-    return row.kind == ControlKind::Edit || row.kind == ControlKind::List || row.kind == ControlKind::TypedList;
+    return row.kind == ControlKind::Edit || row.kind == ControlKind::List ||
+           row.kind == ControlKind::TypedList;
 }
 
 TEST(CaptionBesideTest, TheNearestCaptionOnTheRowWithNothingBetween) {
