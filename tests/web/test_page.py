@@ -462,9 +462,13 @@ class Send(unittest.TestCase):
         browser.open_file(source)
         steps = ["open:" + source]
         got = []
+        picture = None
         for scope, voltmeter in SCOPES:
             self.choose_scope(scope, voltmeter)
             got.append(browser.send())
+            if picture is None:
+                # Read at once: the picture goes 5 s after the first of close sends, whatever follows.
+                picture = browser.js("return document.getElementById('Image1').getAttribute('src')")
             steps.append("send:" + scope + (",voltmeter" if voltmeter else ""))
         expected = desktop.send(*steps)
         self.assertEqual(len(expected), len(SCOPES))
@@ -474,7 +478,7 @@ class Send(unittest.TestCase):
                 self.assertEqual([r["id"] for r in reports], [0] * len(messages))
                 self.assertEqual([bytes(r["bytes"]) for r in reports], messages)
         self.assertEqual(len(got[0]), 42)
-        self.assertEqual(browser.js("return document.getElementById('Image1').getAttribute('src')"), "status-ok.svg")
+        self.assertEqual(picture, "status-ok.svg")
 
     def test_a_refused_report_fails_the_send_and_the_rest_still_go(self):
         browser.load(refuse=[3])
