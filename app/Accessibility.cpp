@@ -87,18 +87,9 @@ QAccessibleInterface* PageTabFactory(const QString& className, QObject* object) 
 
 } // namespace
 
-namespace {
-
-bool TakesCaption(const WindowControl& row) {
-    return row.kind == ControlKind::Edit || row.kind == ControlKind::List ||
-           row.kind == ControlKind::TypedList;
-}
-
-} // namespace
-
 void LinkCaptions(QWidget& form) {
     for (const WindowControl& row : WindowControls()) {
-        const WindowControl* caption = TakesCaption(row) ? CaptionBeside(row) : nullptr;
+        const WindowControl* caption = CaptionBeside(row);
         if (caption == nullptr) continue;
         auto* label = qobject_cast<QLabel*>(RowWidget(form, *caption));
         if (QWidget* control = RowWidget(form, row); label && control) label->setBuddy(control);
@@ -114,7 +105,7 @@ void NameControls(QWidget& form) {
             QString::fromUtf8(row.accessibleName.data(), static_cast<qsizetype>(row.accessibleName.size()));
         control->setAccessibleName(name);
         auto* list = qobject_cast<QComboBox*>(control);
-        if (list == nullptr || (TakesCaption(row) && CaptionBeside(row))) continue;
+        if (list == nullptr || CaptionBeside(row)) continue;
         auto* hidden = new QLabel(name, list->parentWidget());
         hidden->setObjectName(list->objectName() + QStringLiteral("Caption"));
         hidden->hide();
