@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "convert/FormReader.h"
 #include "convert/FormWriter.h"
 #include "convert/WindowTable.h"
+#include "shared/ReaderCaseForm.h"
 #include "shared/ReaderCaseTable.h"
 #include "web/TableJson.h"
 
@@ -20,40 +20,6 @@ namespace {
 using namespace ReaderCaseTable;
 
 const char* OutputPath = nullptr;
-
-// As a person sets a control: an edit's text no longer than it takes, a list's item by position.
-void Apply(FormValues& form, const Change& change) {
-    const WindowControl* row = FindControl(change.control);
-    ASSERT_NE(row, nullptr) << change.control;
-    const std::string& value = change.value;
-    switch (row->kind) {
-    case ControlKind::Edit: {
-        size_t end = 0;
-        for (int n = 0; end < value.size() && (row->maxLength <= 0 || n < row->maxLength); ++n)
-            do
-                ++end;
-            while (end < value.size() && (static_cast<uint8_t>(value[end]) & 0xC0) == 0x80);
-        form.SetText(row->name, value.substr(0, end));
-        break;
-    }
-    case ControlKind::List:
-    case ControlKind::TypedList: {
-        const int count = static_cast<int>(row->items.size());
-        if (value.front() != '#') {
-            form[row->name].text = value;
-            break;
-        }
-        const int position = value == "#last" ? count - 1 : std::stoi(value.substr(1));
-        form.SetPosition(row->name, position >= 0 && position < count ? position : -1);
-        break;
-    }
-    case ControlKind::Check:
-        form.SetChecked(row->name, value == "on");
-        break;
-    default:
-        FAIL() << change.control << " is not an input";
-    }
-}
 
 TEST(ReaderCasesForThePage, AsRecorded) {
     ASSERT_NE(OutputPath, nullptr);
@@ -64,34 +30,15 @@ TEST(ReaderCasesForThePage, AsRecorded) {
     };
     std::vector<Refused> outcomes;
     ExpectOutcomesAsRecorded([&](const Page& page, const Case& c) {
-        DeviceConfig_t shown;
-        std::memset(&shown, 0, sizeof shown);
-        SetDefaults(shown);
-        FormValues form = ShowRecord(shown, ShownStage, ",");
-        form.SetPosition("ComboBox19", ShownStage);
-        for (const Change& change : c.changes)
-            Apply(form, change);
-        DeviceConfig_t cfg;
-        std::memset(&cfg, Fill, sizeof cfg);
-        int tab = 0;
-        while (Pages()[static_cast<size_t>(tab)].name != std::string(page.name))
-            ++tab;
-        const FormReading reading = ReadFormTab(tab, form, ",", cfg, ShownStage);
-        form.Apply(reading.corrections);
-        const std::string returned = reading.refusal ? std::string(reading.refusal.control->name) : "none";
+        RulesReading read = ReadThroughRules(page, c);
         // The page reads into the record it shows, not into a filled one: where a rule compares with
         // a field the reading has not yet stored, the outcome over the shown record is the page's.
-        DeviceConfig_t overShown = shown;
-        const FormReading readingOverShown = ReadFormTab(tab, form, ",", overShown, ShownStage);
+        DeviceConfig_t overShown = ShownRecord();
+        const FormReading readingOverShown = ReadFormTab(TabOf(page), read.form, ",", overShown, ShownStage);
         outcomes.push_back(
-            {c, returned,
+            {c, read.returned,
              readingOverShown.refusal ? std::string(readingOverShown.refusal.control->name) : "none"});
-        Outcome out = OutcomeOf(page, cfg, returned);
-        if (page.name == std::string("Stage"))
-            // Appended: "#" + a temporary string trips a false -Wrestrict in GCC 12 at -O3.
-            out.fields.emplace_back("ComboBox24",
-                                    std::string("#").append(std::to_string(form.Position("ComboBox24"))));
-        return out;
+        return read.outcome;
     });
     ASSERT_FALSE(HasFailure()) << "the cases no longer come out as recorded: nothing written";
     std::string json = "{\"shownStage\":" + std::to_string(ShownStage) + ",\"cases\":[";
