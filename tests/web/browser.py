@@ -207,10 +207,21 @@ class Browser:
     def send(self):
         """Send, waiting for its outcome; the reports the controller got during it."""
         before = self.js("return window.__reports.length")
-        self.js("document.getElementById('SendStatus').textContent = ''")
+        # The status words go 5 s after the first of close sends, maybe before a look finds them: an
+        # observer notes that they came.
+        self.js("""
+            const status = document.getElementById('SendStatus');
+            status.textContent = '';
+            window.__statusCame = false;
+            if (!window.__statusObserver) {
+                window.__statusObserver = new MutationObserver(() => {
+                    if (status.textContent !== '') window.__statusCame = true;
+                });
+                window.__statusObserver.observe(status, {childList: true, characterData: true, subtree: true});
+            }""")
         self.click("Button5")
         WebDriverWait(self.driver, 10).until(
-            lambda d: d.execute_script("return document.getElementById('SendStatus').textContent !== ''"
+            lambda d: d.execute_script("return window.__statusCame"
                                        " || document.getElementById('Alert').textContent !== ''"))
         return self.js("return window.__reports.slice(arguments[0])", before)
 
